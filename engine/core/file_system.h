@@ -1,0 +1,46 @@
+#pragma once
+// Files with search paths. Relative names are looked up in each search path
+// in order (the default path first, then the ones added); absolute names are
+// used as they are. The writable directory holds the player's files.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileSystem {
+public:
+    static FileSystem& instance();
+
+    // The default path (searched first); normally the folder the game runs
+    // from. Tests point it at a fixture folder.
+    void setDefaultPath(const std::string& dir);
+    const std::string& getDefaultPath() const { return defaultPath_; }
+    // Appends a search path; relative ones resolve against the default path.
+    void addSearchPath(const std::string& dir);
+    void setSearchPaths(const std::vector<std::string>& dirs);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // Full path of the first existing match, or "" when none exists.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    bool isDirectoryExist(const std::string& name) const;
+    // Whole-file read; nullopt when the file is missing or unreadable.
+    std::optional<std::string> getStringFromFile(const std::string& name) const;
+    // Names (not paths) in a directory found through the search paths.
+    std::vector<std::string> listDirectory(const std::string& dir) const;
+
+    // The player's writable directory, with a trailing '/'. On desktop an XDG
+    // data directory ($XDG_DATA_HOME or ~/.local/share, then the game's
+    // folder); tests and the --data-dir flag override it. Created on demand.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+private:
+    std::string defaultPath_;
+    std::vector<std::string> searchPaths_;
+    mutable std::string writablePath_;
+};
+
+}  // namespace engine

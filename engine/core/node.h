@@ -1,0 +1,229 @@
+#pragma once
+// The node tree: every visible thing is a Node. A node has a transform
+// (position, anchor, content size, scale, rotation, skew-free), visibility,
+// opacity and colour that cascade to its children, a local z-order (stable
+// for equal z), a global z-order, a tag and a name. Nodes own their
+// children through reference counts.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Action;
+class Renderer;
+class Scene;
+class Scheduler;
+class ActionManager;
+
+class Node : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    static Node* create();
+    Node();
+    ~Node() override;
+
+    // Subclasses override init() and call the parent's first.
+    virtual bool init() { return true; }
+
+    // ---- transform ----
+    virtual void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    virtual void setAnchorPoint(Vec2 a);
+    Vec2 getAnchorPoint() const { return anchor_; }
+    Vec2 getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
+    // When false (the default for Node, Scene and Layer) the anchor does not
+    // shift the node's content: (0,0) of the content sits at the position.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    virtual void setContentSize(Size s);
+    Size getContentSize() const { return size_; }
+    virtual void setScale(float s) { setScaleX(s); setScaleY(s); }
+    virtual void setScaleX(float s);
+    virtual void setScaleY(float s);
+    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Degrees, clockwise as seen on screen.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+    // Turn about the vertical axis in degrees (0 = facing the viewer); used by
+    // the card flip. Drawn as a horizontal squash by cos(angle).
+    void setRotationY(float degrees);
+    float getRotationY() const { return rotationY_; }
+
+    // Transform from this node's space to its parent's space.
+    const Affine& getNodeToParentTransform() const;
+    Affine getNodeToWorldTransform() const;
+    Affine getWorldToNodeTransform() const;
+    Vec2 convertToNodeSpace(Vec2 world) const;
+    Vec2 convertToWorldSpace(Vec2 local) const;
+    Vec2 convertToNodeSpaceAR(Vec2 world) const;  // relative to the anchor
+    Vec2 convertToWorldSpaceAR(Vec2 local) const;
+    // Bounding box in the parent's space.
+    Rect getBoundingBox() const;
+
+    // ---- look ----
+    virtual void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    virtual void setOpacity(uint8_t o);
+    uint8_t getOpacity() const { return opacity_; }
+    uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    virtual void setColor(Color3B c);
+    Color3B getColor() const { return color_; }
+    Color3B getDisplayedColor() const { return displayedColor_; }
+    // Opacity and colour cascade to children by default.
+    void setCascadeOpacityEnabled(bool on);
+    void setCascadeColorEnabled(bool on);
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    // Recomputes displayed values from the parent's; called by the tree.
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual void updateDisplayedColor(Color3B parentColor);
+
+    // ---- tree ----
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    // Removing cleans up the child's actions and schedules when cleanup is true.
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren();
+    void removeAllChildrenWithCleanup(bool cleanup);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    template <class T>
+    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    // Children in insertion order (sorted by z before each draw and dispatch).
+    const std::vector<Node*>& getChildren() const { return children_; }
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    void reorderChild(Node* child, int localZOrder);
+    // Sorts children by (local z, arrival order); cheap when already sorted.
+    void sortAllChildren();
+
+    virtual void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZ_; }
+    // Nodes with a non-zero global z are drawn (and take touches) in global z
+    // order across the whole scene, after tree order for equal values.
+    virtual void setGlobalZOrder(float z) { globalZ_ = z; }
+    float getGlobalZOrder() const { return globalZ_; }
+    unsigned getOrderOfArrival() const { return orderOfArrival_; }
+
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(const std::string& n) { name_ = n; }
+    const std::string& getName() const { return name_; }
+    void setUserData(void* d) { userData_ = d; }
+    void* getUserData() const { return userData_; }
+    void setUserObject(Ref* o);
+    Ref* getUserObject() const { return userObject_.get(); }
+
+    // The scene this node is in (nullptr when detached).
+    Scene* getScene() const;
+    bool isRunning() const { return running_; }
+
+    // ---- life cycle (called by the tree) ----
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops all actions and schedules of this node and its children.
+    virtual void cleanup();
+
+    // ---- actions ----
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // ---- schedules ----
+    // update(dt) every frame once scheduleUpdate() was called.
+    virtual void update(float dt) { (void)dt; }
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    // Named callbacks: interval 0 = every frame; repeat = extra runs after the
+    // first (kRepeatForever for always); delay before the first run.
+    static constexpr unsigned kRepeatForever = 0xffffffffu;
+    void schedule(std::function<void(float)> callback, const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+    // Pauses/resumes this node's actions and schedules (not its children's).
+    virtual void pause();
+    virtual void resume();
+    bool isPaused() const { return paused_; }
+
+    // ---- drawing ----
+    // Visits the subtree: children with z < 0, this node's draw(), then the
+    // rest. `parent` is the parent's node-to-world transform.
+    virtual void visit(Renderer& renderer, const Affine& parent);
+    // Draws this node alone, with `transform` as its node-to-world transform.
+    virtual void draw(Renderer& renderer, const Affine& transform) { (void)renderer; (void)transform; }
+
+    // Scheduler and action manager in use (the director's by default).
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+
+protected:
+    void setParent(Node* p) { parent_ = p; }
+    void markTransformDirty() { transformDirty_ = true; }
+    void insertChild(Node* child, int z);
+    void detachChild(Node* child, size_t index, bool cleanup);
+    void cascadeOpacityToChildren();
+    void cascadeColorToChildren();
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size size_;
+    float scaleX_ = 1.f, scaleY_ = 1.f;
+    float rotation_ = 0.f;
+    float rotationY_ = 0.f;
+    bool ignoreAnchor_ = false;
+    mutable Affine transform_;
+    mutable bool transformDirty_ = true;
+
+    bool visible_ = true;
+    uint8_t opacity_ = 255, displayedOpacity_ = 255;
+    Color3B color_, displayedColor_;
+    bool cascadeOpacity_ = true, cascadeColor_ = true;
+
+    std::vector<Node*> children_;
+    bool childrenSorted_ = true;
+    Node* parent_ = nullptr;
+    int localZ_ = 0;
+    float globalZ_ = 0.f;
+    unsigned orderOfArrival_ = 0;
+    int tag_ = kInvalidTag;
+    std::string name_;
+    void* userData_ = nullptr;
+    RefPtr<Ref> userObject_;
+
+    bool running_ = false;
+    bool paused_ = false;
+    bool updateScheduled_ = false;
+};
+
+}  // namespace engine
