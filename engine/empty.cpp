@@ -1,0 +1,2 @@
+// Keeps a library target valid while its folder has no sources yet.
+namespace engine { int emptyModuleAnchor = 0; }
