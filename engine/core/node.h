@@ -15,7 +15,7 @@
 namespace engine {
 
 class Action;
-class Renderer;
+class Renderer;  // engine/core/renderer.h
 class Scene;
 class Scheduler;
 class ActionManager;

@@ -1,13 +1,13 @@
 #pragma once
-// The drawing seam between the node tree and SDL2's renderer. Nodes call
-// these functions from draw() with world (design) coordinates; the renderer
-// maps design points to pixels of its target (window or offscreen surface)
-// with the show-all letterbox, and y up.
+// The SDL2 drawing back end: draws to a window or to an offscreen software
+// surface (no display needed) with the same code. Maps design points to the
+// target's pixels with the show-all letterbox, y up.
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/renderer.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -17,23 +17,17 @@ namespace engine {
 
 class Texture;
 
-enum class BlendMode { Alpha, Additive, None };
-
-struct TexturedVertex {
-    Vec2 position;  // world design points
-    Color4B color;
-    Vec2 uv;  // 0..1 texture coordinates
-};
-
-class Renderer {
+// Sketch of the back end's interface; the owner of engine/render may reshape
+// the private part freely but keeps the public names.
+class SdlRenderer : public Renderer {
 public:
     // Offscreen: a software surface of the given pixel size (no display needed).
-    static Renderer* createOffscreen(int pixelWidth, int pixelHeight);
+    static SdlRenderer* createOffscreen(int pixelWidth, int pixelHeight);
     // Window: draws into an existing SDL window.
-    static Renderer* createForWindow(SDL_Window* window);
-    ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
+    static SdlRenderer* createForWindow(SDL_Window* window);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     SDL_Renderer* sdl() const { return renderer_; }
     bool isOffscreen() const { return surface_ != nullptr; }
@@ -79,7 +73,7 @@ public:
     int drawCallsLastFrame() const { return drawCallsLast_; }
 
 private:
-    Renderer() = default;
+    SdlRenderer() = default;
     struct Target;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
