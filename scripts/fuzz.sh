@@ -28,7 +28,10 @@ for src in fuzz/*.cpp; do
   work="build/fuzz/corpus/$name"
   mkdir -p "$work"
   seeds=()
-  [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
+  # Seeds live in fuzz/corpus/<target> or fuzz/corpus/<first word of target>.
+  for dir in "fuzz/corpus/$name" "fuzz/corpus/${name%%_*}"; do
+    if [ -d "$dir" ]; then seeds+=("$dir"); break; fi
+  done
   if build/fuzz/fuzz_"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       "$work" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1; then
     passed=$((passed + 1))
