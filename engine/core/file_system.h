@@ -3,6 +3,7 @@
 // in order (the default path first, then the ones added); absolute names are
 // used as they are. The writable directory holds the player's files.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,17 @@ public:
     // folder); tests and the --data-dir flag override it. Created on demand.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+
+    // Keeps an unreadable player file aside instead of losing it: renames
+    // `path` to "<path>.broken-YYYYMMDD-HHMMSS" (local time; a "-N" suffix
+    // when that name is taken). Returns the new path, "" on failure.
+    static std::string moveAside(const std::string& path);
+    // Writes `data` to `path` so that a crash at any instant leaves either
+    // the old or the new file: temporary file, flush + fsync, rename over
+    // the old one, fsync of the directory. `beforeRename` (may be empty)
+    // runs between the fsync and the rename.
+    static bool writeFileAtomically(const std::string& path, const std::string& data,
+                                    const std::function<void()>& beforeRename = {});
 
 private:
     std::string defaultPath_;

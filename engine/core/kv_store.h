@@ -5,7 +5,14 @@
 // renamed over the old one, so a crash mid-write never loses the previous
 // state. An unreadable file is kept aside under a dated backup name and the
 // store starts empty.
+//
+// File format: one JSON object whose members are all strings, e.g.
+//   {"levelpass0": "50", "z_isfirst": "false", "_heroexp0": "12.5"}
+// Booleans are "true"/"false", integers decimal, floats printed with enough
+// digits to read back the same float. The default file is "settings.json"
+// in the writable directory.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -34,11 +41,18 @@ public:
     void load(const std::string& path = "");
     const std::string& getFilePath() const { return path_; }
 
+    // Test hook: runs after the temporary file is on disk and before it is
+    // renamed over the store (tests use it to simulate a crash there).
+    void setBeforeRenameHook(std::function<void()> hook) { beforeRename_ = std::move(hook); }
+
 private:
     void ensureLoaded() const;
-    std::map<std::string, std::string> values_;
-    std::string path_;
+    void loadFrom(const std::string& path) const;
+    bool writeFile() const;
+    mutable std::map<std::string, std::string> values_;
+    mutable std::string path_;
     mutable bool loaded_ = false;
+    std::function<void()> beforeRename_;
 };
 
 }  // namespace engine
