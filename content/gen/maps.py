@@ -141,7 +141,7 @@ def plan_level(level):
         # Story and tutorial triggers (script ids in script/sceneScript1000.json).
         plan["scripts"] = {"hero": 1000, ("field", 0): 1001, ("wave", 0, 1): 1002,
                            ("field", 1): 1003, "boss": 1004}
-    elif j == 5 or (j == 3 and c >= 1):
+    elif j == 5:
         plan["scripts"] = {"boss": 2000 + level}
     plan["kills"] = sum(n for wv in plan["waves"] for _k, n in wv["kinds"])
     plan["money"] = money_of_level(max(level, 0))
