@@ -20,10 +20,14 @@ std::atomic<std::thread::id> g_mainThread{};
 
 const char* HostBridge::eventMethodName(Event e) {
     switch (e) {
-        case Event::Upgrade: return "onUpgrade";
-        case Event::LevelBegin: return "onLevelBegin";
-        case Event::LevelCompleted: return "onLevelCompleted";
-        case Event::LevelFailed: return "onLevelFailed";
+        case Event::Upgrade:
+            return "onUpgrade";
+        case Event::LevelBegin:
+            return "onLevelBegin";
+        case Event::LevelCompleted:
+            return "onLevelCompleted";
+        case Event::LevelFailed:
+            return "onLevelFailed";
     }
     return "";
 }

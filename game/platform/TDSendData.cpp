@@ -17,8 +17,12 @@ void TDSendData::endTDSendData() {
 }
 
 void TDSendData::onUpgrade(int level) { HostBridge::get().sendEvent(HostBridge::Event::Upgrade, level); }
-void TDSendData::onLevelBegin(int level) { HostBridge::get().sendEvent(HostBridge::Event::LevelBegin, level); }
+void TDSendData::onLevelBegin(int level) {
+    HostBridge::get().sendEvent(HostBridge::Event::LevelBegin, level);
+}
 void TDSendData::onLevelCompleted(int level) {
     HostBridge::get().sendEvent(HostBridge::Event::LevelCompleted, level);
 }
-void TDSendData::onLevelFailed(int level) { HostBridge::get().sendEvent(HostBridge::Event::LevelFailed, level); }
+void TDSendData::onLevelFailed(int level) {
+    HostBridge::get().sendEvent(HostBridge::Event::LevelFailed, level);
+}
