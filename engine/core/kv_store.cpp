@@ -187,16 +187,32 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;  // nothing new to make durable
     values_[key] = value;
-    writeFile();
+    if (batchDepth_ > 0)
+        dirty_ = true;
+    else
+        writeFile();
 }
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
     ensureLoaded();
-    if (values_.erase(key)) writeFile();
+    if (!values_.erase(key)) return;
+    if (batchDepth_ > 0)
+        dirty_ = true;
+    else
+        writeFile();
+}
+
+void KeyValueStore::endBatch() {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ == 0 && dirty_) {
+        dirty_ = false;
+        writeFile();
+    }
 }
 
 bool KeyValueStore::flush() {
     ensureLoaded();
+    dirty_ = false;
     return writeFile();
 }
 

@@ -36,6 +36,11 @@ public:
 
     // Writes now (set* already does; kept for callers that batch).
     bool flush();
+    // Groups several sets into one write: between beginBatch() and the
+    // matching endBatch() changes stay in memory; endBatch() writes once if
+    // anything changed. Batches nest.
+    void beginBatch() { ++batchDepth_; }
+    void endBatch();
     // Re-reads from the file at `path` ("" = default file in the writable
     // directory). Used at start-up and by tests simulating a restart.
     void load(const std::string& path = "");
@@ -53,6 +58,8 @@ private:
     mutable std::string path_;
     mutable bool loaded_ = false;
     std::function<void()> beforeRename_;
+    int batchDepth_ = 0;
+    bool dirty_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,6 @@
+#include "battle/SpriteBase.h"
+
+void SpriteBase::initData() {
+    initProperty();
+    setDir(1);
+}

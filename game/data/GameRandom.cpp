@@ -1,0 +1,20 @@
+#include "data/GameRandom.h"
+
+#include <ctime>
+
+#include "engine/core/random.h"
+
+namespace gamerandom {
+namespace {
+std::function<long()> g_source;
+}
+
+long next() { return g_source ? g_source() : engine::Random::next(); }
+
+void seed(long value) { engine::Random::seed(value); }
+
+void seedFromClock() { engine::Random::seed(static_cast<long>(std::time(nullptr))); }
+
+void setSourceForTesting(std::function<long()> source) { g_source = std::move(source); }
+
+}  // namespace gamerandom

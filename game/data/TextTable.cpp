@@ -1,0 +1,64 @@
+#include "data/TextTable.h"
+
+#include <sys/stat.h>
+
+#include "engine/core/file_system.h"
+#include "engine/core/log.h"
+#include "engine/plist/plist.h"
+
+namespace texttable {
+namespace {
+
+struct Cache {
+    std::string path;
+    long long mtimeNs = -1;
+    long long size = -1;
+    bool valid = false;
+    std::map<std::string, std::string> table;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+}  // namespace
+
+bool parse(const char* data, size_t size, std::map<std::string, std::string>* out, const std::string& what) {
+    out->clear();
+    bool ok = false;
+    engine::PlistValue root = engine::parsePlist(std::string_view(data, size), what, &ok);
+    if (!ok) return false;
+    if (!root.isDict()) {
+        engine::logError("text table %s holds no property-list dictionary", what.c_str());
+        return false;
+    }
+    for (const auto& [key, value] : root.dict())
+        if (!value.isArray() && !value.isDict()) (*out)[key] = value.asString();
+    return true;
+}
+
+std::string lookup(const std::string& path, const std::string& key) {
+    auto& fs = engine::FileSystem::instance();
+    std::string full = fs.fullPathForFilename(path);
+    if (full.empty()) return "";
+    struct stat st;
+    if (::stat(full.c_str(), &st) != 0) return "";
+    long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    Cache& c = cache();
+    if (!c.valid || c.path != full || c.mtimeNs != mtime || c.size != static_cast<long long>(st.st_size)) {
+        auto text = fs.getStringFromFile(full);
+        c.table.clear();
+        if (text) parse(text->data(), text->size(), &c.table, path);
+        c.path = full;
+        c.mtimeNs = mtime;
+        c.size = static_cast<long long>(st.st_size);
+        c.valid = true;
+    }
+    auto it = c.table.find(key);
+    return it == c.table.end() ? std::string() : it->second;
+}
+
+void clearCache() { cache() = Cache{}; }
+
+}  // namespace texttable
