@@ -7,74 +7,115 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/core/renderer.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
 class Texture;
 
-// Sketch of the back end's interface; the owner of engine/render may reshape
-// the private part freely but keeps the public names.
 class SdlRenderer : public Renderer {
 public:
     // Offscreen: a software surface of the given pixel size (no display needed).
     static SdlRenderer* createOffscreen(int pixelWidth, int pixelHeight);
-    // Window: draws into an existing SDL window.
+    // Window: draws into an existing SDL window (accelerated when available,
+    // software otherwise).
     static SdlRenderer* createForWindow(SDL_Window* window);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // The most recently created renderer still alive (nullptr when none):
+    // RenderTexture::begin() and the text and texture code use it.
+    static SdlRenderer* current();
 
     SDL_Renderer* sdl() const { return renderer_; }
     bool isOffscreen() const { return surface_ != nullptr; }
 
     // Design size and the letterbox mapping to the target's pixels.
     void setDesignSize(Size design);
-    Size getDesignSize() const { return design_; }
+    Size getDesignSize() const override { return design_; }
     // Recomputes the mapping after the window size changed.
     void updateViewport();
-    Vec2 designToPixel(Vec2 p) const;
-    Vec2 pixelToDesign(Vec2 px) const;  // used for mouse/touch input
+    // Mapping of the window or offscreen surface (not of a pushed target).
+    Vec2 designToPixel(Vec2 p) const override;
+    Vec2 pixelToDesign(Vec2 px) const override;  // used for mouse/touch input
     float getPixelScale() const { return scale_; }
     int getPixelWidth() const { return pixelW_; }
     int getPixelHeight() const { return pixelH_; }
+    // The letterboxed design area in target pixels (x, y from the top-left).
+    Rect getViewportPixels() const;
 
-    void beginFrame(Color4B clear = {0, 0, 0, 255});
-    void endFrame();  // presents a window target
+    // Clears the whole target to black and the design area to `clear`.
+    void beginFrame(Color4B clear = {0, 0, 0, 255}) override;
+    void endFrame() override;  // presents a window target
 
-    void drawTexturedQuad(Texture* texture, const Rect& srcPixels, const Vec2 corners[4], Color4B tint,
-                          BlendMode blend = BlendMode::Alpha);
     // corners order: bottom-left, bottom-right, top-right, top-left.
+    void drawTexturedQuad(Texture* texture, const Rect& srcPixels, const Vec2 corners[4], Color4B tint,
+                          BlendMode blend = BlendMode::Alpha) override;
+    // Vertex uv in 0..1 of the texture; texture nullptr = plain colour.
     void drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices,
-                       const std::vector<int>& indices, BlendMode blend = BlendMode::Alpha);
-    void fillPolygon(const std::vector<Vec2>& points, Color4B color);
-    void drawPolyline(const std::vector<Vec2>& points, bool closed, Color4B color, float width = 1.f);
-    void drawLine(Vec2 a, Vec2 b, Color4B color, float width = 1.f);
+                       const std::vector<int>& indices, BlendMode blend = BlendMode::Alpha) override;
+    // Convex polygons (filled as a fan from the first point).
+    void fillPolygon(const std::vector<Vec2>& points, Color4B color) override;
+    void drawPolyline(const std::vector<Vec2>& points, bool closed, Color4B color,
+                      float width = 1.f) override;
+    void drawLine(Vec2 a, Vec2 b, Color4B color, float width = 1.f) override;
 
     // Clipping by screen-aligned rectangles in world design points. Nested
     // clips intersect. Inverted clips are drawn by the clipping node itself.
-    void pushClipRect(const Rect& world);
-    void popClipRect();
+    void pushClipRect(const Rect& world) override;
+    void popClipRect() override;
+    // True when the current clip leaves nothing to draw.
+    bool isClipEmpty() const;
 
     // Draws into a texture created with Texture::createRenderTarget until the
-    // matching pop. The design-to-pixel mapping becomes the texture's own.
-    void pushRenderTarget(Texture* target);
-    void popRenderTarget();
+    // matching pop. A target maps one design point to one pixel, y up, with
+    // the origin at its bottom-left; its clip stack starts empty.
+    void pushRenderTarget(Texture* target) override;
+    void popRenderTarget() override;
+    // Fills the current target (within the current clip) with a colour,
+    // replacing what is there, alpha included.
+    void clearTarget(Color4B color);
 
-    // Reads the current target's pixels as an RGBA surface (caller frees).
+    // Reads the current target's pixels as an RGBA32 surface (caller frees).
     SDL_Surface* readPixels() const;
     bool saveScreenshot(const char* pngPath) const;
 
     // Counters of the frame just drawn (for benchmarks and tests).
     int drawCallsLastFrame() const { return drawCallsLast_; }
+    int drawCallsThisFrame() const { return drawCalls_; }
 
 private:
     SdlRenderer() = default;
-    struct Target;
+    struct Target {
+        RefPtr<Texture> texture;  // null for the window or surface itself
+        float scale = 1.f;
+        Vec2 offset;
+        float heightPoints = 0.f;
+        int pixelW = 0, pixelH = 0;
+        int boundX = 0, boundY = 0, boundW = 0, boundH = 0;  // drawable pixels
+        struct Clip {
+            int x, y, w, h;
+        };
+        std::vector<Clip> clips;
+    };
+    Target& top() { return targets_.back(); }
+    const Target& top() const { return targets_.back(); }
+    void toPixel(Vec2 p, float& x, float& y) const {
+        const Target& t = targets_.back();
+        x = t.offset.x + p.x * t.scale;
+        y = t.offset.y + (t.heightPoints - p.y) * t.scale;
+    }
+    void applyClip();
+    void setBlend(BlendMode mode);
+
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -82,9 +123,11 @@ private:
     float scale_ = 1.f;
     Vec2 offset_;
     int pixelW_ = 0, pixelH_ = 0;
-    std::vector<Rect> clipStack_;
-    std::vector<Target*> targetStack_;
+    std::vector<Target> targets_;
+    bool clipEmpty_ = false;
     int drawCalls_ = 0, drawCallsLast_ = 0;
+    std::vector<int> scratchIndices_;
+    std::vector<SDL_Vertex> scratch_;
 };
 
 }  // namespace engine

@@ -1,0 +1,369 @@
+#include "engine/render/label.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "engine/core/file_system.h"
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+std::string& defaultFont() {
+    static std::string path = "/usr/share/fonts/truetype/arphic/ukai.ttc";
+    return path;
+}
+
+// Opened fonts live for the whole process (main thread only).
+TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
+    static bool ttfReady = false;
+    if (!ttfReady) {
+        if (TTF_Init() != 0) {
+            logError("label: cannot start the font library: %s", TTF_GetError());
+            return nullptr;
+        }
+        ttfReady = true;
+    }
+    static std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    static std::set<std::string> reported;
+    std::string path =
+        fontFile.empty() ? defaultFont() : FileSystem::instance().fullPathForFilename(fontFile);
+    if (path.empty()) {
+        if (reported.insert(fontFile).second)
+            logError("label: font %s not found; using %s", fontFile.c_str(), defaultFont().c_str());
+        path = defaultFont();
+    }
+    auto key = std::make_tuple(path, pointSize, outline);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
+    if (!font && path != defaultFont()) {
+        if (reported.insert(path).second)
+            logError("label: cannot open font %s (%s); using %s", path.c_str(), TTF_GetError(),
+                     defaultFont().c_str());
+        return openFont(defaultFont(), pointSize, outline);
+    }
+    if (!font) {
+        if (reported.insert(path).second)
+            logError("label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    fonts[key] = font;
+    return font;
+}
+
+// Byte length of the UTF-8 sequence starting at s[i] (1 for broken bytes).
+size_t utf8Length(const std::string& s, size_t i, uint32_t& codepoint) {
+    auto b = static_cast<unsigned char>(s[i]);
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (i + n > s.size()) n = 1;
+    codepoint = n == 1 ? b : (b & (0x7F >> n));
+    for (size_t k = 1; k < n; ++k) {
+        auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            codepoint = b;
+            return 1;
+        }
+        codepoint = (codepoint << 6) | (c & 0x3F);
+    }
+    return n;
+}
+
+bool breaksAnywhere(uint32_t cp) {
+    // CJK scripts and full-width punctuation wrap between any two characters.
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
+}
+
+int measure(TTF_Font* font, const std::string& text) {
+    if (text.empty()) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Splits one paragraph into lines no wider than maxWidth (when > 0).
+void wrapParagraph(TTF_Font* font, const std::string& para, int maxWidth, std::vector<std::string>& out) {
+    if (maxWidth <= 0 || measure(font, para) <= maxWidth) {
+        out.push_back(para);
+        return;
+    }
+    std::string rest = para;
+    while (!rest.empty()) {
+        size_t i = 0, lastBreak = 0;
+        size_t fit = 0;
+        while (i < rest.size()) {
+            uint32_t cp;
+            size_t n = utf8Length(rest, i, cp);
+            if (breaksAnywhere(cp) && i > 0) lastBreak = i;
+            if (measure(font, rest.substr(0, i + n)) > maxWidth && i > 0) break;
+            i += n;
+            fit = i;
+            if (cp == ' ') lastBreak = i;
+            if (breaksAnywhere(cp)) lastBreak = i;
+        }
+        if (fit >= rest.size()) {
+            out.push_back(rest);
+            break;
+        }
+        size_t cut = lastBreak > 0 ? lastBreak : fit;
+        std::string line = rest.substr(0, cut);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out.push_back(line);
+        rest = rest.substr(cut);
+        size_t skip = 0;
+        while (skip < rest.size() && rest[skip] == ' ') ++skip;
+        rest = rest.substr(skip);
+    }
+}
+
+// Straight-alpha "over" of src onto dst at (x, y); both RGBA32.
+void compositeOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    for (int sy = 0; sy < src->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        const auto* srow = static_cast<const Uint8*>(src->pixels) + sy * src->pitch;
+        auto* drow = static_cast<Uint8*>(dst->pixels) + dy * dst->pitch;
+        for (int sx = 0; sx < src->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            const Uint8* s = srow + sx * 4;
+            Uint8* d = drow + dx * 4;
+            unsigned sa = s[3];
+            if (sa == 0) continue;
+            unsigned da = d[3];
+            unsigned outA = sa * 255 + da * (255 - sa);  // scaled by 255
+            if (outA == 0) continue;
+            for (int k = 0; k < 3; ++k) d[k] = Uint8((s[k] * sa * 255 + d[k] * da * (255 - sa)) / outA);
+            d[3] = Uint8((outA + 127) / 255);
+        }
+    }
+}
+
+SDL_Surface* renderLine(TTF_Font* font, const std::string& text, Color4B color) {
+    SDL_Surface* raw =
+        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
+    if (!raw) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return rgba;
+}
+
+}  // namespace
+
+void Label::setDefaultFontFile(const std::string& path) { defaultFont() = path; }
+const std::string& Label::getDefaultFontFile() { return defaultFont(); }
+
+Label::Label() { anchor_ = Vec2(0.5f, 0.5f); }
+
+Label::~Label() {
+    if (texture_) texture_->release();
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    auto* l = new Label();
+    if (!l->init()) {
+        delete l;
+        return nullptr;
+    }
+    l->text_ = text;
+    l->fontFile_ = fontFile;
+    l->fontSize_ = fontSize;
+    l->dimensions_ = dimensions;
+    l->hAlign_ = hAlign;
+    l->vAlign_ = vAlign;
+    l->relayout();
+    l->autorelease();
+    return l;
+}
+
+Label* Label::create(const std::string& text, float fontSize) { return createWithTTF(text, "", fontSize); }
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+    if (fontFile == fontFile_) return;
+    fontFile_ = fontFile;
+    relayout();
+}
+
+void Label::setFontSize(float size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    relayout();
+}
+
+void Label::setTextColor(Color4B color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    dirty_ = true;
+}
+
+void Label::enableOutline(Color4B color, int size) {
+    if (size == outlineSize_ && color == outlineColor_) return;
+    outlineColor_ = color;
+    outlineSize_ = std::clamp(size, 0, 16);
+    relayout();
+}
+
+void Label::enableShadow(Color4B color, Size offset) {
+    shadow_ = true;
+    shadowColor_ = color;
+    shadowOffset_ = offset;
+    relayout();
+}
+
+void Label::disableEffect() {
+    if (!shadow_ && outlineSize_ == 0) return;
+    shadow_ = false;
+    outlineSize_ = 0;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment a) {
+    if (a == hAlign_) return;
+    hAlign_ = a;
+    dirty_ = true;
+}
+
+void Label::setVerticalAlignment(TextVAlignment a) {
+    if (a == vAlign_) return;
+    vAlign_ = a;
+    dirty_ = true;
+}
+
+void Label::setDimensions(float width, float height) {
+    Size d(std::max(0.f, width), std::max(0.f, height));
+    if (d == dimensions_) return;
+    dimensions_ = d;
+    relayout();
+}
+
+void Label::setLineSpacing(float spacing) {
+    if (spacing == lineSpacing_) return;
+    lineSpacing_ = spacing;
+    relayout();
+}
+
+void Label::relayout() {
+    dirty_ = true;
+    lines_.clear();
+    lineWidths_.clear();
+    textSize_ = {};
+    int pt = std::max(1, int(std::lround(fontSize_)));
+    TTF_Font* font = openFont(fontFile_, pt, 0);
+    int pad = outlineSize_ * 2;
+    int shadowW = shadow_ ? int(std::ceil(std::fabs(shadowOffset_.width))) : 0;
+    int shadowH = shadow_ ? int(std::ceil(std::fabs(shadowOffset_.height))) : 0;
+    if (font && !text_.empty()) {
+        lineHeight_ = std::max(1, TTF_FontLineSkip(font) + int(std::lround(lineSpacing_)));
+        int wrap = dimensions_.width > 0 ? std::max(1, int(dimensions_.width) - pad - shadowW) : 0;
+        size_t start = 0;
+        while (start <= text_.size()) {
+            size_t nl = text_.find('\n', start);
+            std::string para = text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!para.empty() && para.back() == '\r') para.pop_back();
+            wrapParagraph(font, para, wrap, lines_);
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+        int maxW = 0;
+        for (const auto& line : lines_) {
+            lineWidths_.push_back(measure(font, line));
+            maxW = std::max(maxW, lineWidths_.back());
+        }
+        int h = lineHeight_ * int(lines_.size() - 1) + TTF_FontHeight(font);
+        textSize_ = Size(float(maxW + pad + shadowW), float(h + pad + shadowH));
+    }
+    Size content = textSize_;
+    if (dimensions_.width > 0) content.width = dimensions_.width;
+    if (dimensions_.height > 0) content.height = dimensions_.height;
+    setContentSize(content);
+}
+
+void Label::render() {
+    dirty_ = false;
+    if (texture_) {
+        texture_->release();
+        texture_ = nullptr;
+    }
+    if (lines_.empty() || textSize_.width <= 0 || textSize_.height <= 0) return;
+    int pt = std::max(1, int(std::lround(fontSize_)));
+    TTF_Font* font = openFont(fontFile_, pt, 0);
+    TTF_Font* outlineFont = outlineSize_ > 0 ? openFont(fontFile_, pt, outlineSize_) : nullptr;
+    if (!font) return;
+    int canvasW = std::max(int(std::ceil(size_.width)), int(textSize_.width));
+    int canvasH = std::max(int(std::ceil(size_.height)), int(textSize_.height));
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return;
+    SDL_FillRect(canvas, nullptr, 0);
+    int o = outlineSize_;
+    int shadowX = shadow_ ? int(std::lround(shadowOffset_.width)) : 0;
+    int shadowY = shadow_ ? -int(std::lround(shadowOffset_.height)) : 0;  // y up -> rows down
+    int textOffX = std::max(0, -shadowX), textOffY = std::max(0, -shadowY);
+    int blockTop = 0;
+    if (vAlign_ == TextVAlignment::Center) blockTop = (canvasH - int(textSize_.height)) / 2;
+    if (vAlign_ == TextVAlignment::Bottom) blockTop = canvasH - int(textSize_.height);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].empty()) continue;
+        int lineW = lineWidths_[i] + 2 * o + std::abs(shadowX);
+        int x = 0;
+        if (hAlign_ == TextHAlignment::Center) x = (canvasW - lineW) / 2;
+        if (hAlign_ == TextHAlignment::Right) x = canvasW - lineW;
+        x += textOffX;
+        int y = blockTop + textOffY + int(i) * lineHeight_;
+        if (shadow_) {
+            if (SDL_Surface* s = renderLine(font, lines_[i], shadowColor_)) {
+                compositeOver(canvas, s, x + o + shadowX, y + o + shadowY);
+                SDL_FreeSurface(s);
+            }
+        }
+        if (outlineFont) {
+            if (SDL_Surface* s = renderLine(outlineFont, lines_[i], outlineColor_)) {
+                compositeOver(canvas, s, x, y);
+                SDL_FreeSurface(s);
+            }
+        }
+        if (SDL_Surface* s = renderLine(font, lines_[i], textColor_)) {
+            compositeOver(canvas, s, x + o, y + o);
+            SDL_FreeSurface(s);
+        }
+    }
+    // Keep the pixels: they cannot be decoded again from a file.
+    texture_ = Texture::createWithSurface(canvas, true);
+    if (texture_) texture_->retain();
+    ++renders_;
+}
+
+Texture* Label::getTexture() {
+    if (dirty_) render();
+    return texture_;
+}
+
+void Label::draw(Renderer& renderer, const Affine& transform) {
+    if (dirty_) render();
+    if (!texture_) return;
+    uint8_t alpha = getDisplayedOpacity();
+    if (alpha == 0) return;
+    float w = float(texture_->getPixelWidth()), h = float(texture_->getPixelHeight());
+    // The picture hangs from the top of the content box; taller text runs out
+    // at the bottom.
+    float top = size_.height;
+    Vec2 corners[4] = {transform.apply({0, top - h}), transform.apply({w, top - h}),
+                       transform.apply({w, top}), transform.apply({0, top})};
+    renderer.drawTexturedQuad(texture_, Rect(0, 0, w, h), corners, Color4B(getDisplayedColor(), alpha),
+                              blend_);
+}
+
+}  // namespace engine

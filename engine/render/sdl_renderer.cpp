@@ -1,0 +1,433 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+std::vector<SdlRenderer*>& liveRenderers() {
+    static std::vector<SdlRenderer*> live;
+    return live;
+}
+
+SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+SDL_BlendMode toSdl(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SdlRenderer* SdlRenderer::current() {
+    auto& live = liveRenderers();
+    return live.empty() ? nullptr : live.back();
+}
+
+SdlRenderer* SdlRenderer::createOffscreen(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) {
+        logError("offscreen renderer: bad size %dx%d", pixelWidth, pixelHeight);
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        logError("offscreen renderer: cannot create surface: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    if (!sdl) {
+        logError("offscreen renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto* r = new SdlRenderer();
+    r->surface_ = surface;
+    r->renderer_ = sdl;
+    r->updateViewport();
+    liveRenderers().push_back(r);
+    Texture::setDefaultRenderer(sdl);
+    return r;
+}
+
+SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
+    if (!window) return nullptr;
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl) {
+        logWarning("window renderer: no accelerated renderer (%s), using software", SDL_GetError());
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!sdl) {
+        logError("window renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto* r = new SdlRenderer();
+    r->window_ = window;
+    r->renderer_ = sdl;
+    r->updateViewport();
+    liveRenderers().push_back(r);
+    Texture::setDefaultRenderer(sdl);
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    targets_.clear();
+    auto& live = liveRenderers();
+    std::erase(live, this);
+    // SDL frees the renderer's textures with it; cached Texture objects must
+    // not keep those handles.
+    Texture::forgetRenderer(renderer_);
+    if (Texture::getDefaultRenderer() == nullptr && !live.empty())
+        Texture::setDefaultRenderer(live.back()->sdl());
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::setDesignSize(Size design) {
+    if (design.width <= 0 || design.height <= 0) return;
+    design_ = design;
+    updateViewport();
+}
+
+void SdlRenderer::updateViewport() {
+    if (surface_) {
+        pixelW_ = surface_->w;
+        pixelH_ = surface_->h;
+    } else if (renderer_) {
+        SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_);
+    }
+    if (pixelW_ <= 0 || pixelH_ <= 0 || design_.width <= 0 || design_.height <= 0) {
+        scale_ = 1.f;
+        offset_ = {};
+    } else {
+        // Show all: the whole design area is visible, bars fill the rest.
+        scale_ = std::min(float(pixelW_) / design_.width, float(pixelH_) / design_.height);
+        offset_ = {(float(pixelW_) - design_.width * scale_) * 0.5f,
+                   (float(pixelH_) - design_.height * scale_) * 0.5f};
+    }
+    Target main;
+    main.scale = scale_;
+    main.offset = offset_;
+    main.heightPoints = design_.height;
+    main.pixelW = pixelW_;
+    main.pixelH = pixelH_;
+    main.boundX = int(std::lround(offset_.x));
+    main.boundY = int(std::lround(offset_.y));
+    main.boundW = int(std::lround(design_.width * scale_));
+    main.boundH = int(std::lround(design_.height * scale_));
+    if (targets_.empty()) {
+        targets_.push_back(std::move(main));
+    } else {
+        main.clips = std::move(targets_.front().clips);
+        targets_.front() = std::move(main);
+    }
+    if (targets_.size() == 1) applyClip();
+}
+
+Vec2 SdlRenderer::designToPixel(Vec2 p) const {
+    return {offset_.x + p.x * scale_, offset_.y + (design_.height - p.y) * scale_};
+}
+
+Vec2 SdlRenderer::pixelToDesign(Vec2 px) const {
+    if (scale_ <= 0.f) return px;
+    return {(px.x - offset_.x) / scale_, design_.height - (px.y - offset_.y) / scale_};
+}
+
+Rect SdlRenderer::getViewportPixels() const {
+    const Target& t = targets_.front();
+    return Rect(float(t.boundX), float(t.boundY), float(t.boundW), float(t.boundH));
+}
+
+void SdlRenderer::applyClip() {
+    if (!renderer_ || targets_.empty()) return;
+    const Target& t = top();
+    SDL_Rect r{t.boundX, t.boundY, t.boundW, t.boundH};
+    if (!t.clips.empty())
+        r = SDL_Rect{t.clips.back().x, t.clips.back().y, t.clips.back().w, t.clips.back().h};
+    clipEmpty_ = r.w <= 0 || r.h <= 0;
+    if (clipEmpty_) r = SDL_Rect{0, 0, 0, 0};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+bool SdlRenderer::isClipEmpty() const { return clipEmpty_; }
+
+void SdlRenderer::setBlend(BlendMode mode) { SDL_SetRenderDrawBlendMode(renderer_, toSdl(mode)); }
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    if (!renderer_) return;
+    while (targets_.size() > 1) {
+        logError("renderer: render target left pushed at the start of a frame");
+        popRenderTarget();
+    }
+    top().clips.clear();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Target& t = top();
+    SDL_Rect area{t.boundX, t.boundY, t.boundW, t.boundH};
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &area);
+    applyClip();
+    drawCalls_ = 0;
+}
+
+void SdlRenderer::endFrame() {
+    if (!renderer_) return;
+    while (targets_.size() > 1) {
+        logError("renderer: render target left pushed at the end of a frame");
+        popRenderTarget();
+    }
+    if (!top().clips.empty()) {
+        logError("renderer: %zu clip rectangles left pushed at the end of a frame", top().clips.size());
+        top().clips.clear();
+        applyClip();
+    }
+    drawCallsLast_ = drawCalls_;
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
+}
+
+void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2 corners[4], Color4B tint,
+                                   BlendMode blend) {
+    if (!texture || clipEmpty_ || tint.a == 0) return;
+    SDL_Texture* sdlTex = texture->getSdlTexture(renderer_);
+    if (!sdlTex) return;
+    float iw = 1.f / float(texture->getPixelWidth()), ih = 1.f / float(texture->getPixelHeight());
+    float u0 = src.origin.x * iw, u1 = (src.origin.x + src.size.width) * iw;
+    float v0 = src.origin.y * ih, v1 = (src.origin.y + src.size.height) * ih;
+    SDL_Color c = toSdl(tint);
+    SDL_Vertex v[4];
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v1, v1, v0, v0};
+    for (int i = 0; i < 4; ++i) {
+        toPixel(corners[i], v[i].position.x, v[i].position.y);
+        v[i].color = c;
+        v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
+    }
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(sdlTex, toSdl(blend));
+    SDL_RenderGeometry(renderer_, sdlTex, v, 4, kQuad, 6);
+    ++drawCalls_;
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices,
+                                const std::vector<int>& indices, BlendMode blend) {
+    if (clipEmpty_ || vertices.empty()) return;
+    for (int i : indices) {
+        if (i < 0 || size_t(i) >= vertices.size()) {
+            logError("renderer: triangle index %d out of range (%zu vertices)", i, vertices.size());
+            return;
+        }
+    }
+    SDL_Texture* sdlTex = nullptr;
+    if (texture) {
+        sdlTex = texture->getSdlTexture(renderer_);
+        if (!sdlTex) return;
+        SDL_SetTextureBlendMode(sdlTex, toSdl(blend));
+    } else {
+        setBlend(blend);
+    }
+    scratch_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        toPixel(vertices[i].position, scratch_[i].position.x, scratch_[i].position.y);
+        scratch_[i].color = toSdl(vertices[i].color);
+        scratch_[i].tex_coord = SDL_FPoint{vertices[i].uv.x, vertices[i].uv.y};
+    }
+    SDL_RenderGeometry(renderer_, sdlTex, scratch_.data(), int(scratch_.size()),
+                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
+    ++drawCalls_;
+}
+
+void SdlRenderer::fillPolygon(const std::vector<Vec2>& points, Color4B color) {
+    if (clipEmpty_ || points.size() < 3 || color.a == 0) return;
+    SDL_Color c = toSdl(color);
+    scratch_.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        toPixel(points[i], scratch_[i].position.x, scratch_[i].position.y);
+        scratch_[i].color = c;
+        scratch_[i].tex_coord = SDL_FPoint{0, 0};
+    }
+    scratchIndices_.clear();
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        scratchIndices_.push_back(0);
+        scratchIndices_.push_back(int(i));
+        scratchIndices_.push_back(int(i + 1));
+    }
+    setBlend(BlendMode::Alpha);
+    SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), int(scratch_.size()), scratchIndices_.data(),
+                       int(scratchIndices_.size()));
+    ++drawCalls_;
+}
+
+void SdlRenderer::drawPolyline(const std::vector<Vec2>& points, bool closed, Color4B color, float width) {
+    if (points.size() < 2) return;
+    for (size_t i = 0; i + 1 < points.size(); ++i) drawLine(points[i], points[i + 1], color, width);
+    if (closed && points.size() > 2) drawLine(points.back(), points.front(), color, width);
+}
+
+void SdlRenderer::drawLine(Vec2 a, Vec2 b, Color4B color, float width) {
+    if (clipEmpty_ || color.a == 0) return;
+    float ax, ay, bx, by;
+    toPixel(a, ax, ay);
+    toPixel(b, bx, by);
+    float pixelWidth = width * top().scale;
+    setBlend(BlendMode::Alpha);
+    if (pixelWidth <= 1.5f) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderDrawLineF(renderer_, ax, ay, bx, by);
+        ++drawCalls_;
+        return;
+    }
+    // Thick lines are quads around the segment.
+    float dx = bx - ax, dy = by - ay;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0.f) return;
+    float nx = -dy / len * pixelWidth * 0.5f, ny = dx / len * pixelWidth * 0.5f;
+    SDL_Color c = toSdl(color);
+    SDL_Vertex v[4];
+    v[0].position = SDL_FPoint{ax + nx, ay + ny};
+    v[1].position = SDL_FPoint{bx + nx, by + ny};
+    v[2].position = SDL_FPoint{bx - nx, by - ny};
+    v[3].position = SDL_FPoint{ax - nx, ay - ny};
+    for (auto& vv : v) {
+        vv.color = c;
+        vv.tex_coord = SDL_FPoint{0, 0};
+    }
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuad, 6);
+    ++drawCalls_;
+}
+
+void SdlRenderer::pushClipRect(const Rect& world) {
+    Target& t = top();
+    float x0, y0, x1, y1;
+    toPixel(world.origin, x0, y1);  // bottom-left in y-down pixels is the larger y
+    toPixel(Vec2(world.getMaxX(), world.getMaxY()), x1, y0);
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    // Clamp before converting: a clip far outside the target (the bands of an
+    // inverted clip) must not overflow int.
+    auto clampF = [](float v) { return std::clamp(v, -1.0e7f, 1.0e7f); };
+    int ix0 = int(std::lround(clampF(x0))), iy0 = int(std::lround(clampF(y0)));
+    int ix1 = int(std::lround(clampF(x1))), iy1 = int(std::lround(clampF(y1)));
+    int px0 = t.boundX, py0 = t.boundY, px1 = t.boundX + t.boundW, py1 = t.boundY + t.boundH;
+    if (!t.clips.empty()) {
+        const auto& c = t.clips.back();
+        px0 = c.x, py0 = c.y, px1 = c.x + c.w, py1 = c.y + c.h;
+    }
+    ix0 = std::max(ix0, px0);
+    iy0 = std::max(iy0, py0);
+    ix1 = std::min(ix1, px1);
+    iy1 = std::min(iy1, py1);
+    t.clips.push_back({ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)});
+    applyClip();
+}
+
+void SdlRenderer::popClipRect() {
+    Target& t = top();
+    if (t.clips.empty()) {
+        logError("renderer: popClipRect without a matching push");
+        return;
+    }
+    t.clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::pushRenderTarget(Texture* target) {
+    if (!target || !target->isRenderTarget()) {
+        logError("renderer: pushRenderTarget needs a render-target texture");
+        // Keep push/pop balanced: draw into the current target instead.
+        Target copy = top();
+        copy.texture = nullptr;
+        copy.clips = top().clips;
+        targets_.push_back(std::move(copy));
+        return;
+    }
+    SDL_Texture* sdlTex = target->getSdlTexture(renderer_);
+    Target t;
+    t.texture = target;
+    t.scale = 1.f;
+    t.heightPoints = float(target->getPixelHeight());
+    t.pixelW = target->getPixelWidth();
+    t.pixelH = target->getPixelHeight();
+    t.boundW = t.pixelW;
+    t.boundH = t.pixelH;
+    if (!sdlTex || SDL_SetRenderTarget(renderer_, sdlTex) != 0) {
+        logError("renderer: cannot draw into texture: %s", SDL_GetError());
+        t.boundW = t.boundH = 0;  // draw nothing rather than into the wrong target
+    }
+    targets_.push_back(std::move(t));
+    applyClip();
+}
+
+void SdlRenderer::popRenderTarget() {
+    if (targets_.size() <= 1) {
+        logError("renderer: popRenderTarget without a matching push");
+        return;
+    }
+    targets_.pop_back();
+    SDL_Texture* prev = nullptr;
+    for (size_t i = targets_.size(); i-- > 0;) {
+        if (i == 0) break;
+        if (targets_[i].texture) {
+            prev = targets_[i].texture->getSdlTexture(renderer_);
+            break;
+        }
+    }
+    SDL_SetRenderTarget(renderer_, prev);
+    applyClip();
+}
+
+void SdlRenderer::clearTarget(Color4B color) {
+    if (clipEmpty_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const Target& t = top();
+    SDL_Rect r{t.boundX, t.boundY, t.boundW, t.boundH};
+    if (!t.clips.empty())
+        r = SDL_Rect{t.clips.back().x, t.clips.back().y, t.clips.back().w, t.clips.back().h};
+    SDL_RenderFillRect(renderer_, &r);
+    ++drawCalls_;
+}
+
+SDL_Surface* SdlRenderer::readPixels() const {
+    if (!renderer_) return nullptr;
+    const Target& t = top();
+    int w = t.texture ? t.pixelW : pixelW_, h = t.texture ? t.pixelH : pixelH_;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
+        logError("renderer: cannot read pixels: %s", SDL_GetError());
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+bool SdlRenderer::saveScreenshot(const char* pngPath) const {
+    SDL_Surface* pixels = readPixels();
+    if (!pixels) return false;
+    bool ok = IMG_SavePNG(pixels, pngPath) == 0;
+    if (!ok) logError("renderer: cannot save screenshot %s: %s", pngPath, IMG_GetError());
+    SDL_FreeSurface(pixels);
+    return ok;
+}
+
+}  // namespace engine

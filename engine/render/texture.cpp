@@ -1,0 +1,465 @@
+#include "engine/render/texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "engine/core/file_system.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Main thread only.
+std::unordered_set<Texture*>& liveTextures() {
+    static auto* live = new std::unordered_set<Texture*>();
+    return *live;
+}
+SDL_Renderer* g_defaultRenderer = nullptr;
+
+// Decodes a file to RGBA32; safe on any thread.
+SDL_Surface* decodeFile(const std::string& fullPath, std::string* error) {
+    SDL_Surface* raw = IMG_Load(fullPath.c_str());
+    if (!raw) {
+        if (error) *error = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba && error) *error = SDL_GetError();
+    return rgba;
+}
+
+bool rendererSupports(SDL_Renderer* renderer, Uint32 format) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return true;
+    return false;
+}
+
+}  // namespace
+
+Texture::Texture() { liveTextures().insert(this); }
+
+Texture::~Texture() {
+    liveTextures().erase(this);
+    dropSdlTexture();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::setDefaultRenderer(SDL_Renderer* renderer) { g_defaultRenderer = renderer; }
+SDL_Renderer* Texture::getDefaultRenderer() { return g_defaultRenderer; }
+
+void Texture::forgetRenderer(SDL_Renderer* renderer) {
+    for (Texture* t : liveTextures()) {
+        if (t->owner_ == renderer) {
+            t->texture_ = nullptr;  // SDL frees it with the renderer
+            t->owner_ = nullptr;
+        }
+    }
+    if (g_defaultRenderer == renderer) g_defaultRenderer = nullptr;
+}
+
+Texture* Texture::createWithSurface(SDL_Surface* surface, bool keepSurface) {
+    if (!surface) return nullptr;
+    SDL_Surface* rgba = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) {
+            logError("texture: cannot convert picture: %s", SDL_GetError());
+            return nullptr;
+        }
+    }
+    auto* t = new Texture();
+    t->surface_ = rgba;
+    t->keepSurface_ = keepSurface;
+    t->width_ = rgba->w;
+    t->height_ = rgba->h;
+    t->requestedFormat_ = TextureCache::instance().getDefaultPixelFormat();
+    if (g_defaultRenderer) t->upload(g_defaultRenderer);
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::createFromFile(const std::string& fullPath) {
+    std::string error;
+    SDL_Surface* s = decodeFile(fullPath, &error);
+    if (!s) {
+        logError("texture: cannot load %s: %s", fullPath.c_str(), error.c_str());
+        return nullptr;
+    }
+    Texture* t = createWithSurface(s, false);
+    if (t) t->path_ = fullPath;
+    return t;
+}
+
+Texture* Texture::createRenderTarget(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > 16384 || pixelHeight > 16384) {
+        logError("texture: bad render target size %dx%d", pixelWidth, pixelHeight);
+        return nullptr;
+    }
+    auto* t = new Texture();
+    t->renderTarget_ = true;
+    t->width_ = pixelWidth;
+    t->height_ = pixelHeight;
+    if (g_defaultRenderer) t->upload(g_defaultRenderer);
+    t->autorelease();
+    return t;
+}
+
+void Texture::dropSdlTexture() {
+    if (texture_ && owner_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    owner_ = nullptr;
+}
+
+void Texture::setKeepSurface(bool keep) {
+    keepSurface_ = keep;
+    if (!keep && surface_ && texture_) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+}
+
+void Texture::setAliasTexParameters() {
+    linear_ = false;
+    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+}
+
+void Texture::setAntiAliasTexParameters() {
+    linear_ = true;
+    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+}
+
+bool Texture::upload(SDL_Renderer* renderer) {
+    dropSdlTexture();
+    if (!renderer) return false;
+    if (renderTarget_) {
+        texture_ =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!texture_) return false;
+        owner_ = renderer;
+        // A fresh target starts transparent.
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, texture_);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderTarget(renderer, previous);
+    } else {
+        SDL_Surface* pixels = surface_;
+        if (!pixels && !path_.empty()) pixels = decodeFile(path_, nullptr);
+        if (!pixels) return false;
+        formatHonoured_ = true;
+        if (requestedFormat_ == PixelFormat::RGBA4444 &&
+            rendererSupports(renderer, SDL_PIXELFORMAT_RGBA4444)) {
+            SDL_Surface* packed = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGBA4444, 0);
+            if (packed) {
+                texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA4444, SDL_TEXTUREACCESS_STATIC,
+                                             width_, height_);
+                if (texture_) SDL_UpdateTexture(texture_, nullptr, packed->pixels, packed->pitch);
+                SDL_FreeSurface(packed);
+            }
+        }
+        if (!texture_) {
+            formatHonoured_ = requestedFormat_ == PixelFormat::RGBA8888;
+            texture_ = SDL_CreateTextureFromSurface(renderer, pixels);
+        }
+        if (pixels != surface_) SDL_FreeSurface(pixels);
+        if (!texture_) return false;
+        owner_ = renderer;
+        if (surface_ && !keepSurface_) {
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+        }
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture_, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    ++uploads_;
+    failedLogged_ = false;
+    return true;
+}
+
+SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
+    if (texture_ && owner_ == renderer) return texture_;
+    if (renderTarget_ && texture_)
+        logWarning("texture: render target moved to another renderer; its content is lost");
+    if (!upload(renderer)) {
+        if (!failedLogged_) {
+            logError("texture: cannot upload %s: %s", path_.empty() ? "(generated picture)" : path_.c_str(),
+                     SDL_GetError());
+            failedLogged_ = true;
+        }
+        return nullptr;
+    }
+    return texture_;
+}
+
+SDL_Surface* Texture::copyPixels() {
+    if (surface_) return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!renderTarget_ && !path_.empty()) return decodeFile(path_, nullptr);
+    if (!texture_ || !owner_) return nullptr;
+    // Read back from the renderer: targets directly, other textures by copying
+    // them into a temporary target first.
+    SDL_Renderer* r = owner_;
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_Texture* source = texture_;
+    SDL_Texture* temp = nullptr;
+    if (!renderTarget_) {
+        temp = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!temp) return nullptr;
+        SDL_SetRenderTarget(r, temp);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_RenderCopy(r, source, nullptr, nullptr);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        source = temp;
+    }
+    SDL_SetRenderTarget(r, source);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    SDL_SetRenderTarget(r, previous);
+    if (temp) SDL_DestroyTexture(temp);
+    return out;
+}
+
+Texture* Texture::createGreyCopy() {
+    SDL_Surface* s = copyPixels();
+    if (!s) {
+        logError("texture: no pixels for a grey copy of %s",
+                 path_.empty() ? "(generated picture)" : path_.c_str());
+        return nullptr;
+    }
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint8* p = row + x * 4;  // RGBA32: bytes r, g, b, a
+            auto grey = Uint8((299u * p[0] + 587u * p[1] + 114u * p[2] + 500u) / 1000u);
+            p[0] = p[1] = p[2] = grey;
+        }
+    }
+    SDL_UnlockSurface(s);
+    // Keep the pixels: a generated picture has no file to decode again.
+    return createWithSurface(s, true);
+}
+
+// ---------------------------------------------------------------------------
+
+struct TextureCache::Async {
+    // Shared with the worker, under the mutex.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::string> todo;
+    struct Decoded {
+        std::string path;
+        SDL_Surface* surface;
+        std::string error;
+    };
+    std::vector<Decoded> done;
+    bool workerStarted = false;
+
+    // Main thread only.
+    std::unordered_map<std::string, std::vector<AsyncCallback>> waiting;
+    std::vector<std::pair<RefPtr<Texture>, AsyncCallback>> ready;
+    size_t waitingCount = 0;
+
+    void workerLoop() {
+        for (;;) {
+            std::string path;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return !todo.empty(); });
+                path = std::move(todo.front());
+                todo.pop_front();
+            }
+            std::string error;
+            SDL_Surface* s = decodeFile(path, &error);
+            std::lock_guard lock(mutex);
+            done.push_back({std::move(path), s, std::move(error)});
+        }
+    }
+};
+
+TextureCache& TextureCache::instance() {
+    // Never destroyed: textures must not outlive SDL at process exit, and the
+    // decoding worker keeps waiting on this object.
+    static TextureCache* cache = new TextureCache();
+    return *cache;
+}
+
+TextureCache::TextureCache() : async_(new Async()) {}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    if (path.empty()) return "";
+    return FileSystem::instance().fullPathForFilename(path);
+}
+
+Texture* TextureCache::addImage(const std::string& path) {
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    std::string full = keyFor(path);
+    if (full.empty()) {
+        logError("texture cache: picture not found: %s", path.c_str());
+        return nullptr;
+    }
+    if (auto it = textures_.find(full); it != textures_.end()) return it->second;
+    Texture* t = Texture::createFromFile(full);
+    if (!t) return nullptr;
+    t->retain();
+    textures_[full] = t;
+    return t;
+}
+
+void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback) {
+    Async& a = *async_;
+    std::string full = keyFor(path);
+    if (full.empty()) {
+        logError("texture cache: picture not found: %s", path.c_str());
+        a.ready.emplace_back(RefPtr<Texture>(), std::move(callback));
+        return;
+    }
+    if (auto it = textures_.find(full); it != textures_.end()) {
+        a.ready.emplace_back(RefPtr<Texture>(it->second), std::move(callback));
+        return;
+    }
+    auto& list = a.waiting[full];
+    list.push_back(std::move(callback));
+    ++a.waitingCount;
+    if (list.size() > 1) return;  // an earlier request decodes it already
+    std::lock_guard lock(a.mutex);
+    a.todo.push_back(full);
+    if (!a.workerStarted) {
+        a.workerStarted = true;
+        std::thread([&a] { a.workerLoop(); }).detach();
+    }
+    a.wake.notify_one();
+}
+
+void TextureCache::pollAsync() {
+    Async& a = *async_;
+    std::vector<Async::Decoded> done;
+    {
+        std::lock_guard lock(a.mutex);
+        done.swap(a.done);
+    }
+    auto ready = std::move(a.ready);
+    a.ready.clear();
+    // Callbacks may ask for more pictures; those arrive on a later poll.
+    for (auto& d : done) {
+        Texture* t = nullptr;
+        if (auto it = textures_.find(d.path); it != textures_.end()) {
+            t = it->second;  // loaded synchronously meanwhile
+            if (d.surface) SDL_FreeSurface(d.surface);
+        } else if (d.surface) {
+            t = Texture::createWithSurface(d.surface, false);
+            if (t) {
+                t->path_ = d.path;
+                t->retain();
+                textures_[d.path] = t;
+            }
+        } else {
+            logError("texture cache: cannot load %s: %s", d.path.c_str(), d.error.c_str());
+        }
+        RefPtr<Texture> hold(t);
+        auto node = a.waiting.extract(d.path);
+        if (node.empty()) continue;
+        a.waitingCount -= node.mapped().size();
+        for (auto& cb : node.mapped())
+            if (cb) cb(t);
+    }
+    for (auto& [t, cb] : ready)
+        if (cb) cb(t.get());
+}
+
+size_t TextureCache::getPendingAsyncCount() const { return async_->ready.size() + async_->waitingCount; }
+
+bool TextureCache::waitForAsync(double timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        pollAsync();
+        if (getPendingAsyncCount() == 0) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void TextureCache::addTexture(const std::string& key, Texture* texture) {
+    if (!texture || key.empty()) return;
+    texture->retain();
+    auto [it, inserted] = textures_.try_emplace(key, texture);
+    if (!inserted) {
+        it->second->release();
+        it->second = texture;
+    }
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& path) const {
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    std::string full = keyFor(path);
+    if (full.empty()) return nullptr;
+    auto it = textures_.find(full);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second == texture) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) it = textures_.find(keyFor(path));
+    if (it == textures_.end()) return;
+    it->second->release();
+    textures_.erase(it);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    auto old = std::move(textures_);
+    textures_.clear();
+    for (auto& [key, t] : old) t->release();
+}
+
+Texture* TextureCache::addGreyImage(const std::string& path) {
+    Texture* source = addImage(path);
+    if (!source) return nullptr;
+    std::string key = source->getPath() + "#grey";
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    Texture* grey = source->createGreyCopy();
+    if (!grey) return nullptr;
+    addTexture(key, grey);
+    return grey;
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#pragma once
+// Pictures on the drawing back end.
+//
+// A Texture wraps one SDL_Texture and knows its size in pixels. It is bound to
+// the SDL renderer that uploaded it; when that renderer goes away (or the
+// texture is drawn by another one) it re-uploads itself from the decoded
+// surface it kept, or by decoding its file again, so a cached texture never
+// points at a destroyed renderer. Textures made before any renderer exists
+// keep their surface and upload on first draw.
+//
+// TextureCache maps file paths to textures. Everything here runs on the main
+// thread except the decoding of addImageAsync, which happens on one worker
+// thread and reports back through pollAsync() on the main thread.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+// Pixel format new textures are created with. RGBA4444 halves the memory of
+// a picture where the renderer supports such textures natively; the SDL
+// software renderer does not, so there the request is recorded (see
+// Texture::getRequestedFormat) and the picture is stored as 8888.
+enum class PixelFormat { RGBA8888, RGBA4444 };
+
+class Texture : public Ref {
+public:
+    // Takes ownership of `surface` (any format; converted to RGBA). When
+    // keepSurface is false the decoded pixels are dropped once uploaded.
+    // Returns an autoreleased texture, or nullptr when surface is null.
+    static Texture* createWithSurface(SDL_Surface* surface, bool keepSurface = false);
+    // Decodes a picture file (a full path) synchronously. Autoreleased; nullptr
+    // on failure (logged with the file name).
+    static Texture* createFromFile(const std::string& fullPath);
+    // A blank, transparent texture that can be drawn into (RenderTexture).
+    static Texture* createRenderTarget(int pixelWidth, int pixelHeight);
+    ~Texture() override;
+
+    int getPixelWidth() const { return width_; }
+    int getPixelHeight() const { return height_; }
+    // Size in design points (one point per pixel).
+    Size getContentSize() const { return {float(width_), float(height_)}; }
+    // Full path of the file the texture was decoded from ("" for generated ones).
+    const std::string& getPath() const { return path_; }
+    bool isRenderTarget() const { return renderTarget_; }
+
+    PixelFormat getRequestedFormat() const { return requestedFormat_; }
+    // True when the pixels are stored in the requested format on the renderer.
+    bool isFormatHonoured() const { return formatHonoured_; }
+
+    // Keeps (or drops) the decoded pixels in memory after upload.
+    void setKeepSurface(bool keep);
+    bool hasSurface() const { return surface_ != nullptr; }
+
+    // Nearest-neighbour (alias) or linear (antialias) sampling when scaled.
+    void setAliasTexParameters();
+    void setAntiAliasTexParameters();
+
+    // The SDL texture on `renderer`, uploading or re-uploading as needed.
+    // nullptr when the pixels cannot be had (logged once).
+    SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
+
+    // A copy of the pixels as a new RGBA32 surface (caller frees), read from
+    // the kept surface, the file, or back from the renderer. nullptr on failure.
+    SDL_Surface* copyPixels();
+
+    // A new texture of the same size whose colour is the luminance grey of
+    // this one (alpha kept). Autoreleased; nullptr on failure.
+    Texture* createGreyCopy();
+
+    // Called by the renderer that is going away: forget its textures.
+    static void forgetRenderer(SDL_Renderer* renderer);
+    // The renderer new textures are uploaded to (set by SdlRenderer).
+    static void setDefaultRenderer(SDL_Renderer* renderer);
+    static SDL_Renderer* getDefaultRenderer();
+
+    // Number of uploads done (tests check that caching works).
+    int getUploadCount() const { return uploads_; }
+
+private:
+    friend class TextureCache;
+    Texture();
+    bool upload(SDL_Renderer* renderer);
+    void dropSdlTexture();
+
+    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* owner_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool keepSurface_ = false;
+    bool renderTarget_ = false;
+    bool linear_ = true;
+    bool failedLogged_ = false;
+    int width_ = 0, height_ = 0;
+    int uploads_ = 0;
+    std::string path_;
+    PixelFormat requestedFormat_ = PixelFormat::RGBA8888;
+    bool formatHonoured_ = true;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // Loads a picture (searched through the file system's search paths) or
+    // returns the cached one. The cache holds a reference; nullptr on failure.
+    Texture* addImage(const std::string& path);
+    // Decodes on the worker thread; `callback` runs on the main thread from
+    // pollAsync() exactly once per request: with the texture, also when it was
+    // already cached or already being loaded by an earlier request, and with
+    // nullptr when the file is missing or cannot be decoded.
+    using AsyncCallback = std::function<void(Texture*)>;
+    void addImageAsync(const std::string& path, AsyncCallback callback);
+    // Uploads finished decodes and runs their callbacks. Called once per frame
+    // on the main thread by the director; tests call it by hand.
+    void pollAsync();
+    // Requests whose callback has not run yet.
+    size_t getPendingAsyncCount() const;
+    // Polls until nothing is pending or the timeout passes; true when idle.
+    bool waitForAsync(double timeoutSeconds);
+
+    // Adds a texture under a key of the caller's choice (generated pictures).
+    void addTexture(const std::string& key, Texture* texture);
+    // Cached texture for a path or key, nullptr when not loaded.
+    Texture* getTextureForKey(const std::string& path) const;
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& path);
+    // Drops every texture that only the cache still references.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures_.size(); }
+
+    // Format of textures created from now on.
+    void setDefaultPixelFormat(PixelFormat format) { defaultFormat_ = format; }
+    PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }
+
+    // The grey copy of a picture, cached under "<full path>#grey".
+    Texture* addGreyImage(const std::string& path);
+
+private:
+    TextureCache();
+    ~TextureCache() = delete;  // lives for the whole process
+    std::string keyFor(const std::string& path) const;
+    struct Async;
+    Async* async_;
+    std::unordered_map<std::string, Texture*> textures_;
+    PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
+};
+
+}  // namespace engine
