@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -42,16 +43,23 @@ public:
     virtual void setAnchorPoint(Vec2 a);
     Vec2 getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
-    // When false (the default for Node, Scene and Layer) the anchor does not
-    // shift the node's content: (0,0) of the content sits at the position.
+    // When false (the default) the anchor point of the content sits at the
+    // position; when true (Scene and Layer) the content's (0,0) sits at the
+    // position. Rotation and scale always pivot about the anchor point.
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(Size s);
     Size getContentSize() const { return size_; }
-    virtual void setScale(float s) { setScaleX(s); setScaleY(s); }
+    virtual void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
     virtual void setScaleX(float s);
     virtual void setScaleY(float s);
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -108,7 +116,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
     // Children in insertion order (sorted by z before each draw and dispatch).
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
@@ -120,8 +130,10 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
     // Nodes with a non-zero global z are drawn (and take touches) in global z
-    // order across the whole scene, after tree order for equal values.
-    virtual void setGlobalZOrder(float z) { globalZ_ = z; }
+    // order across the whole scene, after tree order for equal values. The
+    // whole subtree goes with its root: negative values draw before the rest
+    // of the scene, positive ones after it.
+    virtual void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return globalZ_; }
     unsigned getOrderOfArrival() const { return orderOfArrival_; }
 
@@ -171,7 +183,10 @@ public:
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
-    // Pauses/resumes this node's actions and schedules (not its children's).
+    // Pauses/resumes this node's actions, schedules and event listeners (not
+    // its children's). A node outside the running tree is held as well, but
+    // that does not change isPaused(): a paused node stays paused when its
+    // scene is covered by a pushed one and uncovered again.
     virtual void pause();
     virtual void resume();
     bool isPaused() const { return paused_; }
@@ -181,7 +196,10 @@ public:
     // rest. `parent` is the parent's node-to-world transform.
     virtual void visit(Renderer& renderer, const Affine& parent);
     // Draws this node alone, with `transform` as its node-to-world transform.
-    virtual void draw(Renderer& renderer, const Affine& transform) { (void)renderer; (void)transform; }
+    virtual void draw(Renderer& renderer, const Affine& transform) {
+        (void)renderer;
+        (void)transform;
+    }
 
     // Scheduler and action manager in use (the director's by default).
     Scheduler* getScheduler() const;
@@ -194,7 +212,21 @@ protected:
     void detachChild(Node* child, size_t index, bool cleanup);
     void cascadeOpacityToChildren();
     void cascadeColorToChildren();
+    // Tells the scheduler and the action manager whether this node's work is
+    // held (paused, or not running).
+    void applyPauseState();
+    // Visits a child from visit(), deferring subtrees with their own global z.
+    void visitChild(Node* child, Renderer& renderer, const Affine& world);
 
+public:
+    // Number of live nodes with a negative global z (the scene only walks for
+    // them when there are some).
+    static int negativeGlobalZCount();
+    // Nodes of the subtree in draw order, hidden ones included, global z
+    // honoured. Touch priority follows this order backwards.
+    static void collectDrawOrder(Node* root, std::vector<Node*>& out);
+
+protected:
     Vec2 position_;
     Vec2 anchor_;
     Size size_;
@@ -225,5 +257,18 @@ protected:
     bool paused_ = false;
     bool updateScheduled_ = false;
 };
+
+// Constructs T, runs init() and hands back an autoreleased object, or nullptr
+// (the object destroyed) when init() fails. For create() functions.
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+    T* object = new T(std::forward<Args>(args)...);
+    if (!object->init()) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
 
 }  // namespace engine

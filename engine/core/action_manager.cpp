@@ -1,0 +1,225 @@
+#include "engine/core/action_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/action.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+
+namespace engine {
+
+struct ActionManager::Element {
+    Node* target = nullptr;  // retained while the element lives
+    bool paused = false;
+    bool dead = false;
+    size_t fresh = 0;  // actions at the back added during the current update
+    // Retained; a null slot is an action removed during the update.
+    std::vector<Action*> actions;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+    // Leaked-director shutdown order is undefined: just let go without
+    // touching targets that may be gone.
+    for (auto& e : elements_) {
+        for (Action* a : e->actions)
+            if (a) a->release();
+        e->actions.clear();
+    }
+}
+
+ActionManager::Element* ActionManager::find(const Node* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        logError("ActionManager::addAction: null action or target");
+        return;
+    }
+    if (action->getOriginalTarget() != nullptr && !action->isDone()) {
+        logError("ActionManager::addAction: the action already runs; run a clone()");
+        return;
+    }
+    Element* e = find(target);
+    if (!e) {
+        auto owned = std::make_unique<Element>();
+        owned->target = target;
+        owned->paused = paused;
+        target->retain();
+        e = owned.get();
+        elements_.push_back(std::move(owned));
+        byTarget_[target] = e;
+        if (updating_) e->fresh = 0;
+    }
+    action->retain();
+    e->actions.push_back(action);
+    if (updating_) ++e->fresh;
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(Element* e, size_t index) {
+    Action* a = e->actions[index];
+    if (!a) return;
+    if (updating_) {
+        e->actions[index] = nullptr;
+        needsSweep_ = true;
+        a->stop();
+        a->release();
+    } else {
+        e->actions.erase(e->actions.begin() + long(index));
+        a->stop();
+        a->release();
+        if (e->actions.empty()) {
+            e->dead = true;
+            needsSweep_ = true;
+        }
+    }
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Element* e = find(action->getOriginalTarget());
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] == action) {
+            removeAt(e, i);
+            break;
+        }
+    }
+    if (!updating_ && needsSweep_) sweep();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Element* e = find(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] && e->actions[i]->getTag() == tag) {
+            removeAt(e, i);
+            break;
+        }
+    }
+    if (!updating_ && needsSweep_) sweep();
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    Element* e = find(target);
+    if (!e) return;
+    for (size_t i = e->actions.size(); i-- > 0;) {
+        if (i < e->actions.size() && e->actions[i] && e->actions[i]->getTag() == tag) removeAt(e, i);
+    }
+    if (!updating_ && needsSweep_) sweep();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Element* e = find(target);
+    if (!e) return;
+    // stop() of one action may remove others; take them out first.
+    std::vector<Action*> taken;
+    for (Action*& a : e->actions) {
+        if (a) taken.push_back(a);
+        a = nullptr;
+    }
+    e->dead = true;
+    byTarget_.erase(target);
+    needsSweep_ = true;
+    for (Action* a : taken) {
+        a->stop();
+        a->release();
+    }
+    if (!updating_) sweep();
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    for (auto& e : elements_)
+        if (!e->dead) targets.push_back(e->target);
+    for (Node* t : targets) removeAllActionsFromTarget(t);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    Element* e = find(target);
+    if (!e) return nullptr;
+    for (Action* a : e->actions)
+        if (a && a->getTag() == tag) return a;
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    Element* e = find(target);
+    if (!e) return 0;
+    return size_t(
+        std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a != nullptr; }));
+}
+
+size_t ActionManager::getNumberOfTargets() const { return byTarget_.size(); }
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Element* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Element* e = find(target)) e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    Element* e = find(target);
+    return e && e->paused;
+}
+
+void ActionManager::update(float dt) {
+    for (auto& e : elements_) e->fresh = 0;
+    updating_ = true;
+    size_t count = elements_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Element* e = elements_[i].get();
+        if (e->dead || e->paused) continue;
+        size_t n = e->actions.size() - e->fresh;
+        for (size_t j = 0; j < n; ++j) {
+            if (e->dead) break;
+            Action* a = e->actions[j];
+            if (!a) continue;
+            RefPtr<Action> keep(a);
+            a->step(dt);
+            // The step may have removed the action or the whole target.
+            if (e->dead || e->actions[j] != a) continue;
+            if (a->isDone()) removeAt(e, j);
+        }
+        if (!e->dead && std::all_of(e->actions.begin(), e->actions.end(), [](Action* a) { return !a; })) {
+            e->dead = true;
+            needsSweep_ = true;
+        }
+    }
+    updating_ = false;
+    if (needsSweep_) sweep();
+}
+
+void ActionManager::sweep() {
+    needsSweep_ = false;
+    std::vector<Node*> toRelease;
+    for (auto& e : elements_) {
+        std::erase(e->actions, nullptr);
+        if (!e->dead && e->actions.empty()) e->dead = true;
+        if (e->dead) {
+            auto it = byTarget_.find(e->target);
+            if (it != byTarget_.end() && it->second == e.get()) byTarget_.erase(it);
+        }
+    }
+    std::erase_if(elements_, [&](const std::unique_ptr<Element>& e) {
+        if (!e->dead) return false;
+        // Any actions still listed were added to a dead element in a race;
+        // they end with it.
+        for (Action* a : e->actions) {
+            a->stop();
+            a->release();
+        }
+        toRelease.push_back(e->target);
+        return true;
+    });
+    // Releasing may destroy targets, whose destructors call back into us.
+    for (Node* t : toRelease) t->release();
+}
+
+}  // namespace engine

@@ -1,0 +1,282 @@
+#include "engine/core/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/action.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct Scheduler::UpdateEntry {
+    void* target;
+    int priority;
+    bool paused;
+    bool dead = false;
+    Callback callback;
+};
+
+struct Scheduler::Timer {
+    std::string key;
+    Callback callback;
+    float interval = 0.f;
+    unsigned repeat = 0;  // extra runs after the first
+    float delay = 0.f;
+    bool delayPending = false;
+    double elapsed = 0.0;
+    unsigned runs = 0;
+    bool dead = false;
+    bool fresh = false;  // added during the current tick
+};
+
+struct Scheduler::TimerTarget {
+    void* target;
+    bool paused;
+    bool dead = false;
+    std::vector<std::unique_ptr<Timer>> timers;
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+Scheduler::TimerTarget* Scheduler::findTimerTarget(const void* target) const {
+    auto it = timerTargetByTarget_.find(target);
+    return it == timerTargetByTarget_.end() ? nullptr : it->second;
+}
+
+Scheduler::Timer* Scheduler::findTimer(const TimerTarget* tt, const std::string& key) const {
+    if (!tt) return nullptr;
+    for (auto& t : tt->timers)
+        if (!t->dead && t->key == key) return t.get();
+    return nullptr;
+}
+
+void Scheduler::schedule(Callback callback, void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
+    if (!callback) {
+        logError("Scheduler::schedule: empty callback for key '%s'", key.c_str());
+        return;
+    }
+    if (key.empty()) {
+        logError("Scheduler::schedule: a timer needs a key");
+        return;
+    }
+    TimerTarget* tt = findTimerTarget(target);
+    if (!tt) {
+        auto owned = std::make_unique<TimerTarget>();
+        owned->target = target;
+        owned->paused = paused;
+        tt = owned.get();
+        timerTargets_.push_back(std::move(owned));
+        timerTargetByTarget_[target] = tt;
+    }
+    Timer* timer = findTimer(tt, key);
+    if (!timer) {
+        auto owned = std::make_unique<Timer>();
+        owned->key = key;
+        timer = owned.get();
+        tt->timers.push_back(std::move(owned));
+    }
+    timer->callback = std::move(callback);
+    timer->interval = std::max(0.f, interval);
+    timer->repeat = repeat;
+    timer->delay = std::max(0.f, delay);
+    timer->delayPending = delay > 0.f;
+    timer->elapsed = 0.0;
+    timer->runs = 0;
+    timer->fresh = ticking_;
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    TimerTarget* tt = findTimerTarget(target);
+    Timer* timer = findTimer(tt, key);
+    if (!timer) return;
+    timer->dead = true;
+    needsSweep_ = true;
+    if (!ticking_) sweep();
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return findTimer(findTimerTarget(target), key) != nullptr;
+}
+
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
+    if (!callback) return;
+    auto it = updateByTarget_.find(target);
+    if (it != updateByTarget_.end()) {
+        UpdateEntry* e = it->second;
+        if (e->priority == priority) {
+            e->callback = std::move(callback);
+            return;
+        }
+        // A new priority means a new place in the order.
+        e->dead = true;
+        needsSweep_ = true;
+        updateByTarget_.erase(it);
+    }
+    auto owned = std::make_unique<UpdateEntry>();
+    owned->target = target;
+    owned->priority = priority;
+    owned->paused = paused;
+    owned->callback = std::move(callback);
+    updateByTarget_[target] = owned.get();
+    pendingUpdates_.push_back(std::move(owned));
+    if (!ticking_) sweep();
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    auto it = updateByTarget_.find(target);
+    if (it == updateByTarget_.end()) return;
+    it->second->dead = true;
+    updateByTarget_.erase(it);
+    needsSweep_ = true;
+    if (!ticking_) sweep();
+}
+
+bool Scheduler::isUpdateScheduled(const void* target) const { return updateByTarget_.count(target) != 0; }
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    bool any = false;
+    auto u = updateByTarget_.find(target);
+    if (u != updateByTarget_.end()) {
+        u->second->dead = true;
+        updateByTarget_.erase(u);
+        any = true;
+    }
+    auto t = timerTargetByTarget_.find(target);
+    if (t != timerTargetByTarget_.end()) {
+        TimerTarget* tt = t->second;
+        tt->dead = true;
+        for (auto& timer : tt->timers) timer->dead = true;
+        timerTargetByTarget_.erase(t);
+        any = true;
+    }
+    if (!any) return;
+    needsSweep_ = true;
+    if (!ticking_) sweep();
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& e : updates_) e->dead = true;
+    for (auto& e : pendingUpdates_) e->dead = true;
+    for (auto& tt : timerTargets_) {
+        tt->dead = true;
+        for (auto& timer : tt->timers) timer->dead = true;
+    }
+    updateByTarget_.clear();
+    timerTargetByTarget_.clear();
+    needsSweep_ = true;
+    if (!ticking_) sweep();
+}
+
+void Scheduler::pauseTarget(void* target) {
+    if (auto it = updateByTarget_.find(target); it != updateByTarget_.end()) it->second->paused = true;
+    if (TimerTarget* tt = findTimerTarget(target)) tt->paused = true;
+}
+
+void Scheduler::resumeTarget(void* target) {
+    if (auto it = updateByTarget_.find(target); it != updateByTarget_.end()) it->second->paused = false;
+    if (TimerTarget* tt = findTimerTarget(target)) tt->paused = false;
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    if (auto it = updateByTarget_.find(target); it != updateByTarget_.end()) return it->second->paused;
+    if (TimerTarget* tt = findTimerTarget(target)) return tt->paused;
+    return false;
+}
+
+void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(mainThreadMutex_);
+    mainThreadFunctions_.push_back(std::move(fn));
+}
+
+void Scheduler::runMainThreadFunctions() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(mainThreadMutex_);
+        batch.swap(mainThreadFunctions_);
+    }
+    for (auto& fn : batch)
+        if (fn) fn();
+}
+
+size_t Scheduler::getUpdateCount() const { return updateByTarget_.size(); }
+
+size_t Scheduler::getTimerCount() const {
+    size_t n = 0;
+    for (auto& tt : timerTargets_)
+        for (auto& t : tt->timers)
+            if (!t->dead) ++n;
+    return n;
+}
+
+void Scheduler::sweep() {
+    needsSweep_ = false;
+    std::erase_if(updates_, [](const std::unique_ptr<UpdateEntry>& e) { return e->dead; });
+    std::erase_if(pendingUpdates_, [](const std::unique_ptr<UpdateEntry>& e) { return e->dead; });
+    if (!pendingUpdates_.empty()) {
+        // Each new entry goes after the existing ones of its priority.
+        for (auto& e : pendingUpdates_) {
+            auto pos = std::upper_bound(
+                updates_.begin(), updates_.end(), e->priority,
+                [](int p, const std::unique_ptr<UpdateEntry>& x) { return p < x->priority; });
+            updates_.insert(pos, std::move(e));
+        }
+        pendingUpdates_.clear();
+    }
+    for (auto& tt : timerTargets_) {
+        std::erase_if(tt->timers, [](const std::unique_ptr<Timer>& t) { return t->dead; });
+        for (auto& t : tt->timers) t->fresh = false;
+    }
+    std::erase_if(timerTargets_, [this](const std::unique_ptr<TimerTarget>& tt) {
+        if (!tt->dead && !tt->timers.empty()) return false;
+        auto it = timerTargetByTarget_.find(tt->target);
+        if (it != timerTargetByTarget_.end() && it->second == tt.get()) timerTargetByTarget_.erase(it);
+        return true;
+    });
+}
+
+void Scheduler::update(float rawDt) {
+    float dt = rawDt * timeScale_;
+    runMainThreadFunctions();
+    ticking_ = true;
+    // Updates: the list only grows through pendingUpdates_ during the tick.
+    for (size_t i = 0; i < updates_.size(); ++i) {
+        UpdateEntry* e = updates_[i].get();
+        if (e->dead || e->paused) continue;
+        e->callback(dt);
+    }
+    // Timers. New targets are appended and skipped (fresh), so indices stay valid.
+    size_t targetCount = timerTargets_.size();
+    for (size_t i = 0; i < targetCount; ++i) {
+        TimerTarget* tt = timerTargets_[i].get();
+        size_t timerCount = tt->timers.size();
+        for (size_t j = 0; j < timerCount; ++j) {
+            if (tt->dead || tt->paused) break;
+            Timer* timer = tt->timers[j].get();
+            if (timer->dead || timer->fresh) continue;
+            timer->elapsed += dt;
+            float due = timer->delayPending ? timer->delay : timer->interval;
+            if (timer->elapsed + double(kTimeEpsilon) < double(due)) continue;
+            float passed = float(timer->elapsed);
+            // Keep the phase of an interval timer, but never fire more than
+            // once a tick.
+            double rest = timer->elapsed - double(due);
+            timer->elapsed = (due > 0.f && rest > 0.0 && rest < double(timer->interval)) ? rest : 0.0;
+            timer->delayPending = false;
+            ++timer->runs;
+            bool last = timer->repeat != kRepeatForever && timer->runs > timer->repeat;
+            if (last) {
+                timer->dead = true;
+                needsSweep_ = true;
+            }
+            // The callback may unschedule anything, including this timer; the
+            // storage lives until the sweep below.
+            Callback cb = timer->callback;
+            cb(passed);
+        }
+    }
+    ticking_ = false;
+    sweep();
+}
+
+}  // namespace engine
