@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "engine/core/director.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
 
@@ -272,6 +273,9 @@ struct TextureCache::Async {
     };
     std::vector<Decoded> done;
     bool workerStarted = false;
+    // The director's scheduler runs queued functions at the start of each
+    // tick; a decode that finishes asks it for a poll there.
+    Scheduler* scheduler = nullptr;
 
     // Main thread only.
     std::unordered_map<std::string, std::vector<AsyncCallback>> waiting;
@@ -289,9 +293,15 @@ struct TextureCache::Async {
             }
             std::string error;
             SDL_Surface* s = decodeFile(path, &error);
-            std::lock_guard lock(mutex);
-            done.push_back({std::move(path), s, std::move(error)});
+            {
+                std::lock_guard lock(mutex);
+                done.push_back({std::move(path), s, std::move(error)});
+            }
+            scheduler->performFunctionInMainThread([] { TextureCache::instance().pollAsync(); });
         }
+    }
+    void requestPoll() {
+        scheduler->performFunctionInMainThread([] { TextureCache::instance().pollAsync(); });
     }
 };
 
@@ -302,7 +312,9 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
-TextureCache::TextureCache() : async_(new Async()) {}
+TextureCache::TextureCache() : async_(new Async()) {
+    async_->scheduler = &Director::instance().getScheduler();
+}
 
 std::string TextureCache::keyFor(const std::string& path) const {
     if (path.empty()) return "";
@@ -330,10 +342,12 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     if (full.empty()) {
         logError("texture cache: picture not found: %s", path.c_str());
         a.ready.emplace_back(RefPtr<Texture>(), std::move(callback));
+        a.requestPoll();
         return;
     }
     if (auto it = textures_.find(full); it != textures_.end()) {
         a.ready.emplace_back(RefPtr<Texture>(it->second), std::move(callback));
+        a.requestPoll();
         return;
     }
     auto& list = a.waiting[full];

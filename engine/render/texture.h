@@ -122,8 +122,9 @@ public:
     // nullptr when the file is missing or cannot be decoded.
     using AsyncCallback = std::function<void(Texture*)>;
     void addImageAsync(const std::string& path, AsyncCallback callback);
-    // Uploads finished decodes and runs their callbacks. Called once per frame
-    // on the main thread by the director; tests call it by hand.
+    // Uploads finished decodes and runs their callbacks. The worker asks the
+    // director's scheduler to run it at the start of the next tick; tests
+    // without a running director call it (or waitForAsync) by hand.
     void pollAsync();
     // Requests whose callback has not run yet.
     size_t getPendingAsyncCount() const;
