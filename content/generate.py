@@ -6,7 +6,12 @@ Usage: python3 content/generate.py [--out DIR] [--only MODULE[,MODULE...]]
 Every module in content/gen/ that defines `generate(ctx)` runs, in the order of
 MODULE_ORDER below (modules not listed there run afterwards, sorted by name).
 Modules write through the context only, so the driver knows every file and can
-write content/manifest.sha256 (one "<sha256>  <path>" line per file, sorted).
+write content/manifest.sha256: one "# <module>" line per module followed by one
+"<sha256>  <path>" line per file it wrote, sorted.
+
+A full run empties res/ and resui/ first. With --only, only the named modules run:
+their manifest sections are replaced, the files they no longer make are deleted,
+and every other module's files and sections stay as they are.
 
 The output must be a pure function of the sources: no time stamps, no
 unseeded randomness, JSON with sorted keys, fixed encoder serial numbers.
@@ -58,6 +63,8 @@ class Context:
         self.content_dir = CONTENT_DIR
         self.shared = {}
         self.written = {}  # "res/data/x.json" -> sha256
+        self.owner = {}    # "res/data/x.json" -> module name
+        self.module = None
 
     def path(self, root, rel):
         if root not in ("res", "resui"):
@@ -76,6 +83,7 @@ class Context:
         with open(full, "wb") as f:
             f.write(data)
         self.written[key] = hashlib.sha256(data).hexdigest()
+        self.owner[key] = self.module
         return full
 
     def write_text(self, root, rel, text):
@@ -92,6 +100,7 @@ class Context:
             raise RuntimeError("file generated twice: " + key)
         with open(os.path.join(self.out_root, key), "rb") as f:
             self.written[key] = hashlib.sha256(f.read()).hexdigest()
+        self.owner[key] = self.module
 
 
 def discover_modules():
@@ -107,10 +116,37 @@ def discover_modules():
     return mods
 
 
-def write_manifest(ctx, path):
-    lines = ["%s  %s\n" % (h, k) for k, h in sorted(ctx.written.items())]
+def read_manifest(path):
+    """{module: {path: sha256}} from a manifest file (empty when there is none)."""
+    sections = {}
+    if not os.path.exists(path):
+        return sections
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("# "):
+                current = sections.setdefault(line[2:], {})
+            elif line and current is not None:
+                digest, rel = line.split("  ", 1)
+                current[rel] = digest
+    return sections
+
+
+def write_manifest(sections, path):
+    lines = []
+    for module in sorted(sections):
+        lines.append("# %s\n" % module)
+        lines.extend("%s  %s\n" % (h, k) for k, h in sorted(sections[module].items()))
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.writelines(lines)
+
+
+def sections_of(ctx):
+    sections = {}
+    for key, digest in ctx.written.items():
+        sections.setdefault(ctx.owner[key], {})[key] = digest
+    return sections
 
 
 def main(argv=None):
@@ -118,7 +154,7 @@ def main(argv=None):
     ap.add_argument("--out", default=REPO_DIR,
                     help="folder that receives res/ and resui/ (default: the repo root)")
     ap.add_argument("--only", default="",
-                    help="comma-separated module names (no clean, no manifest)")
+                    help="comma-separated module names: run only these, update their part of the manifest")
     ap.add_argument("--no-manifest", action="store_true")
     args = ap.parse_args(argv)
 
@@ -133,16 +169,42 @@ def main(argv=None):
     os.makedirs(ctx.res_dir, exist_ok=True)
     os.makedirs(ctx.resui_dir, exist_ok=True)
 
-    for name, mod in discover_modules():
+    modules = discover_modules()
+    unknown = [n for n in only if n not in [m for m, _ in modules]]
+    if unknown:
+        print("generate: no module named %s" % ", ".join(unknown), file=sys.stderr)
+        return 2
+    ran = []
+    for name, mod in modules:
         if only and name not in only:
             continue
         print("generate: %s" % name, flush=True)
+        ctx.module = name
         mod.generate(ctx)
+        ran.append(name)
 
-    if not only and not args.no_manifest:
-        manifest = MANIFEST if out == REPO_DIR else os.path.join(out, "manifest.sha256")
-        write_manifest(ctx, manifest)
-        print("generate: %d files, manifest %s" % (len(ctx.written), os.path.relpath(manifest, REPO_DIR)))
+    if args.no_manifest:
+        return 0
+    manifest = MANIFEST if out == REPO_DIR else os.path.join(out, "manifest.sha256")
+    sections = sections_of(ctx)
+    if only:
+        old = read_manifest(manifest)
+        for name in ran:
+            for rel in sorted(set(old.get(name, {})) - set(sections.get(name, {}))):
+                stale = os.path.join(out, rel)
+                if os.path.exists(stale):
+                    os.remove(stale)
+                    print("generate: removed stale %s" % rel)
+            old.pop(name, None)
+        for name in ran:
+            if name in sections:
+                old[name] = sections[name]
+        sections = old
+    for name in ran:
+        sections.setdefault(name, {})
+    write_manifest(sections, manifest)
+    count = sum(len(v) for v in sections.values())
+    print("generate: %d files in %s" % (count, os.path.relpath(manifest, REPO_DIR)))
     return 0
 
 

@@ -375,9 +375,9 @@ def _encode(ctx, rel, samples, tmp, room, quality):
     wet = os.path.join(tmp, "wet.wav")
     _write_wav(raw, samples)
     # -R repeatable, -D no dither: sox adds no randomness of its own.
-    cmd = ["sox", "-R", "-D", "-q", raw, wet, "highpass", "30"]
+    cmd = ["sox", "-R", "-D", "-q", raw, wet, "gain", "-6", "highpass", "30"]
     if room:
-        cmd += ["gain", "-6", "reverb", str(room), "50", "60"]
+        cmd += ["reverb", str(room), "50", "60"]
     cmd += ["gain", "-n", "-1"]
     subprocess.run(cmd, check=True)
     out = os.path.join(ctx.res_dir, rel)
