@@ -2,6 +2,8 @@
 
 #include "app/SceneBase.h"
 #include "engine/core/director.h"
+#include "engine/render/clipping_node.h"
+#include "engine/render/draw_node.h"
 #include "script/Script.h"
 
 LayerBase::LayerBase() = default;
@@ -81,4 +83,84 @@ void LayerBase::releaseUI(engine::Node* node) {
         child->cleanup();
         node->removeChild(child, true);
     }
+}
+
+namespace {
+
+engine::DrawNode* rectStencil(engine::DrawNode* reuse, engine::Vec2 from, engine::Vec2 to) {
+    engine::DrawNode* stencil = reuse ? reuse : engine::DrawNode::create();
+    stencil->clear();
+    stencil->drawSolidRect(from, to, {255, 255, 255, 255});
+    return stencil;
+}
+
+}  // namespace
+
+engine::ClippingNode* LayerBase::commandClippingNode(engine::Node* node) {
+    if (!node) return nullptr;
+    engine::Size size = node->getContentSize();
+    auto* clip = engine::ClippingNode::create();
+    clip->setContentSize(size);
+    clip->setAnchorPoint({0.5f, 0.5f});
+    auto& director = engine::Director::instance();
+    engine::Vec2 origin = director.getVisibleOrigin();
+    engine::Size visible = director.getVisibleSize();
+    clip->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    clip->setStencil(rectStencil(nullptr, {0, 0}, {size.width, size.height}));
+    engine::RefPtr<engine::Node> keep(node);
+    if (node->getParent()) node->removeFromParentAndCleanup(false);
+    node->setPosition(0, 0);
+    clip->addChild(node, 0, kClippedContentTag);
+    return clip;
+}
+
+engine::ClippingNode* LayerBase::wrapInClipping(engine::Node* node, engine::Size size, int childZ) {
+    auto* clip = engine::ClippingNode::create();
+    clip->setContentSize(size);
+    clip->setInverted(false);
+    clip->setStencil(rectStencil(nullptr, {0, 0}, {size.width, size.height}));
+    engine::RefPtr<engine::Node> keep(node);
+    if (engine::Node* parent = node->getParent()) {
+        // The clipping node takes the wrapped node's place in its parent.
+        clip->setAnchorPoint(node->getAnchorPoint());
+        clip->setPosition(node->getPosition());
+        int z = node->getLocalZOrder();
+        int tag = node->getTag();
+        node->removeFromParentAndCleanup(false);
+        parent->addChild(clip, z, tag);
+    }
+    clip->addChild(node, childZ, kClippedContentTag);
+    return clip;
+}
+
+engine::ClippingNode* LayerBase::commandClippingNode2(engine::Node* node, engine::Size size) {
+    if (!node) return nullptr;
+    engine::ClippingNode* clip = wrapInClipping(node, size, 20);
+    node->setPosition(0, 0);
+    return clip;
+}
+
+engine::ClippingNode* LayerBase::ClippingAllPlane(engine::Node* node, int tag) {
+    engine::Node* child = node ? node->getChildByTag(tag) : nullptr;
+    if (!child) return nullptr;
+    engine::Size size = child->getContentSize();
+    engine::ClippingNode* clip = wrapInClipping(child, size, 20);
+    child->setPosition(size.width / 2, size.height / 2);
+    return clip;
+}
+
+void LayerBase::commandClippingRange(engine::ClippingNode* clip, int type, int unused, float w,
+                                     engine::Vec2 pos) {
+    if (!clip) return;
+    engine::Size size = clip->getContentSize();
+    engine::Vec2 from{0, 0}, to{size.width, size.height};
+    if (type == 1) {
+        to.x = w;
+    } else if (type == 2) {
+        from.x = size.width - w;
+    }
+    auto* reuse = dynamic_cast<engine::DrawNode*>(clip->getStencil());
+    engine::DrawNode* stencil = rectStencil(reuse, from, to);
+    if (stencil != reuse) clip->setStencil(stencil);
+    clip->setPosition(pos);
 }

@@ -1,4 +1,83 @@
-// Placeholder translation unit so the host library exists before the hosts do.
+#include "hosts/common/host_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
 namespace hosts {
-int hostCommonLinkAnchor = 0;
+
+namespace {
+
+bool parseLong(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
 }
+
+}  // namespace
+
+std::string usage() {
+    return "usage: journey [--headless] [--frames N] [--screenshot FRAME:PATH]... [--seed N]\n"
+           "               [--data-dir DIR] [--input FILE] [--resources DIR]\n";
+}
+
+std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    HostOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!parseLong(v, o.frames) || o.frames < 0) {
+                error = "--frames wants a number >= 0, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            auto colon = v.find(':');
+            Screenshot s;
+            if (colon == std::string::npos || !parseLong(v.substr(0, colon), s.frame) || s.frame < 1 ||
+                colon + 1 >= v.size()) {
+                error = "--screenshot wants FRAME:PATH with FRAME >= 1, got '" + v + "'";
+                return std::nullopt;
+            }
+            s.path = v.substr(colon + 1);
+            o.screenshots.push_back(s);
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            long seed = 0;
+            if (!parseLong(v, seed)) {
+                error = "--seed wants a number, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--resources") {
+            if (!value(o.resourceRoot)) return std::nullopt;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace hosts
