@@ -30,7 +30,75 @@ SDL_BlendMode toSdl(BlendMode mode) {
     return SDL_BLENDMODE_BLEND;
 }
 
+// SDL's software renderer turns two triangles that form an axis-aligned
+// rectangle into a plain (possibly flipped) copy, which ignores texture
+// coordinates turned by 90 degrees: such a quad comes out transposed. A fan
+// of four triangles around the centre is drawn as true triangles.
+bool transposedAxisAlignedQuad(const SDL_Vertex v[4]) {
+    float dx = v[1].position.x - v[0].position.x, dy = v[1].position.y - v[0].position.y;
+    float du = v[1].tex_coord.x - v[0].tex_coord.x, dv = v[1].tex_coord.y - v[0].tex_coord.y;
+    bool posHorizontal = std::fabs(dy) <= 1e-3f, posVertical = std::fabs(dx) <= 1e-3f;
+    bool uvHorizontal = std::fabs(dv) <= 1e-7f, uvVertical = std::fabs(du) <= 1e-7f;
+    return (posHorizontal && uvVertical && !uvHorizontal) || (posVertical && uvHorizontal && !uvVertical);
+}
+
 }  // namespace
+
+bool SdlRenderer::drawQuadGeometry(SDL_Texture* texture, const SDL_Vertex in[4]) {
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Vertex v[4] = {in[0], in[1], in[2], in[3]};
+    auto horizontalOrVertical = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        return std::fabs(a.position.x - b.position.x) <= 1e-3f ||
+               std::fabs(a.position.y - b.position.y) <= 1e-3f;
+    };
+    bool axisAligned = horizontalOrVertical(v[0], v[1]) && horizontalOrVertical(v[1], v[2]) &&
+                       horizontalOrVertical(v[2], v[3]) && horizontalOrVertical(v[3], v[0]);
+    if (axisAligned) {
+        // The software renderer loses texels of rectangles that reach far
+        // past the target (a zoomed full-screen picture); cut them to the
+        // clip first. Texture coordinates are affine over the rectangle.
+        const Target& t = top();
+        float cx0 = float(t.boundX), cy0 = float(t.boundY), cx1 = float(t.boundX + t.boundW),
+              cy1 = float(t.boundY + t.boundH);
+        if (!t.clips.empty()) {
+            const auto& c = t.clips.back();
+            cx0 = float(c.x), cy0 = float(c.y), cx1 = float(c.x + c.w), cy1 = float(c.y + c.h);
+        }
+        float minX = std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
+        float maxX = std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
+        float minY = std::min({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y});
+        float maxY = std::max({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y});
+        if (maxX <= cx0 || minX >= cx1 || maxY <= cy0 || minY >= cy1) return true;  // nothing visible
+        if (minX < cx0 - 1 || maxX > cx1 + 1 || minY < cy0 - 1 || maxY > cy1 + 1) {
+            float e1x = in[1].position.x - in[0].position.x, e1y = in[1].position.y - in[0].position.y;
+            float e2x = in[3].position.x - in[0].position.x, e2y = in[3].position.y - in[0].position.y;
+            float det = e1x * e2y - e1y * e2x;
+            if (std::fabs(det) > 1e-6f) {
+                for (auto& vert : v) {
+                    float x = std::clamp(vert.position.x, cx0, cx1),
+                          y = std::clamp(vert.position.y, cy0, cy1);
+                    float px = x - in[0].position.x, py = y - in[0].position.y;
+                    float s1 = (px * e2y - py * e2x) / det, s2 = (e1x * py - e1y * px) / det;
+                    vert.position = SDL_FPoint{x, y};
+                    vert.tex_coord =
+                        SDL_FPoint{in[0].tex_coord.x + s1 * (in[1].tex_coord.x - in[0].tex_coord.x) +
+                                       s2 * (in[3].tex_coord.x - in[0].tex_coord.x),
+                                   in[0].tex_coord.y + s1 * (in[1].tex_coord.y - in[0].tex_coord.y) +
+                                       s2 * (in[3].tex_coord.y - in[0].tex_coord.y)};
+                }
+            }
+        }
+    }
+    if (!software_ || !transposedAxisAlignedQuad(v))
+        return SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6) == 0;
+    SDL_Vertex fan[5] = {v[0], v[1], v[2], v[3], v[0]};
+    fan[4].position =
+        SDL_FPoint{(v[0].position.x + v[2].position.x) * 0.5f, (v[0].position.y + v[2].position.y) * 0.5f};
+    fan[4].tex_coord = SDL_FPoint{(v[0].tex_coord.x + v[2].tex_coord.x) * 0.5f,
+                                  (v[0].tex_coord.y + v[2].tex_coord.y) * 0.5f};
+    static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    return SDL_RenderGeometry(renderer_, texture, fan, 5, kFan, 12) == 0;
+}
 
 SdlRenderer* SdlRenderer::current() {
     auto& live = liveRenderers();
@@ -57,6 +125,7 @@ SdlRenderer* SdlRenderer::createOffscreen(int pixelWidth, int pixelHeight) {
     auto* r = new SdlRenderer();
     r->surface_ = surface;
     r->renderer_ = sdl;
+    r->software_ = true;
     r->updateViewport();
     liveRenderers().push_back(r);
     Texture::setDefaultRenderer(sdl);
@@ -77,6 +146,8 @@ SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
     auto* r = new SdlRenderer();
     r->window_ = window;
     r->renderer_ = sdl;
+    SDL_RendererInfo info;
+    r->software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->updateViewport();
     liveRenderers().push_back(r);
     Texture::setDefaultRenderer(sdl);
@@ -221,9 +292,8 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
         v[i].color = c;
         v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
     }
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(sdlTex, toSdl(blend));
-    SDL_RenderGeometry(renderer_, sdlTex, v, 4, kQuad, 6);
+    drawQuadGeometry(sdlTex, v);
     ++drawCalls_;
 }
 

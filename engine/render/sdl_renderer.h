@@ -114,11 +114,13 @@ private:
         y = t.offset.y + (t.heightPoints - p.y) * t.scale;
     }
     void applyClip();
+    bool drawQuadGeometry(SDL_Texture* texture, const SDL_Vertex v[4]);
     void setBlend(BlendMode mode);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
     Size design_{1280, 720};
     float scale_ = 1.f;
     Vec2 offset_;
