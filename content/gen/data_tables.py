@@ -4,12 +4,13 @@ Design in short (numbers tuned so that a player who only walks right, attacks an
 skills, and wears what drops, clears every chapter on normal difficulty):
 - Hero level L: HP = L*life_a + life_b, attack = (L-1)*att_a + att_b (+ equipment).
 - Enemy level per level id n: 1 + round(1.15 n) (+1 for waves 2-3, +2 for waves 4-5).
-- Enemy HP = k_hp*(1.2 L^2 + 55 L + 220), attack = k_att*(4.5 L + 24): a level-1 imp takes
-  about five blows from a level-1 hero and needs some thirty blows to bring one down.
+- Enemy HP = k_hp*(L^2 + 50 L + 300), attack = k_att*(4.5 L + 24): a hero in its starting
+  gear needs three to six blows per enemy from the first to the last chapter and survives
+  twenty to fifty enemy blows.
 - Experience per kill is set so that one run of a level gives about 1.3 hero levels at the
   level the curve expects; chapter 1 is twice as generous.
-- Bosses: HP = k*(10 L^2 + 480 L + 1500), attack = 9 L + 60; their level is the stage's
-  enemy level + 1.
+- Bosses: HP = k*(1.5 L^2 + 400 L + 1500), attack = 7 L + 50; their level is the stage's
+  enemy level + 1: some 25 to 40 blows (less with skills) from a hero in starting gear.
 """
 import math
 
@@ -60,16 +61,16 @@ def person_rows():
                          speed=0, view=0, viewfloat=0, chname=cname, imgname=hid,
                          diesound=design.HERO_DIESOUNDS[hid]))
     for e in design.ENEMIES:
-        rows.append(dict(leixing=1, id=e["id"], life_a=round(1.2 * e["hp"], 3),
-                         life_b=round(55 * e["hp"], 3), life_c=round(220 * e["hp"], 3),
+        rows.append(dict(leixing=1, id=e["id"], life_a=round(1.0 * e["hp"], 3),
+                         life_b=round(50 * e["hp"], 3), life_c=round(300 * e["hp"], 3),
                          att_a=round(4.5 * e["att"], 3), att_b=round(24 * e["att"], 3),
                          fangyu_a=0, fangyu_b=0, baoji_a=0, baoji_b=0, speed=e["speed"],
                          view=e["view"], viewfloat=e["viewfloat"], chname=e["name"],
                          imgname=6 + e["id"], diesound=e["diesound"]))
     for b in design.BOSSES:
         k = 1.0 + 0.05 * b["id"]
-        rows.append(dict(leixing=2, id=b["id"], life_a=round(10 * k, 3), life_b=round(480 * k, 3),
-                         life_c=round(1500 * k, 3), att_a=9, att_b=60, fangyu_a=0, fangyu_b=0,
+        rows.append(dict(leixing=2, id=b["id"], life_a=round(1.5 * k, 3), life_b=round(400 * k, 3),
+                         life_c=round(1500 * k, 3), att_a=7, att_b=50, fangyu_a=0, fangyu_b=0,
                          baoji_a=0, baoji_b=0, speed=120, view=150, viewfloat=50,
                          chname=b["name"], imgname=b["id"], diesound=b["diesound"]))
     return rows
