@@ -67,10 +67,9 @@ private:
 
     // Member access with type checks. `required` members that are absent fail;
     // optional ones leave *out unchanged.
-    const Json* member(const Json& obj, const char* key) {
-        auto it = obj.FindMember(key);
-        return it == obj.MemberEnd() ? nullptr : &it->value;
-    }
+    // HasMember + [] rather than comparing FindMember with MemberEnd, which
+    // clang flags as an ambiguous reversed operator in C++20.
+    const Json* member(const Json& obj, const char* key) { return obj.HasMember(key) ? &obj[key] : nullptr; }
     bool getString(const Json& obj, const char* key, bool required, std::string* out, size_t maxBytes,
                    bool allowNull = false);
     bool getNumber(const Json& obj, const char* key, float* out, double lo, double hi);
