@@ -141,8 +141,10 @@ def plan_level(level):
         # Story and tutorial triggers (script ids in script/sceneScript1000.json).
         plan["scripts"] = {"hero": 1000, ("field", 0): 1001, ("wave", 0, 1): 1002,
                            ("field", 1): 1003, "boss": 1004}
+    elif j == 0:
+        plan["scripts"] = {"hero": 2000 + level}        # the chapter's opening dialogue
     elif j == 5:
-        plan["scripts"] = {"boss": 2000 + level}
+        plan["scripts"] = {"boss": 2000 + level}        # the boss speaks when it appears
     plan["kills"] = sum(n for wv in plan["waves"] for _k, n in wv["kinds"])
     plan["money"] = money_of_level(max(level, 0))
     plan["drop_row"] = level if level >= 0 else PROLOGUE_DROP

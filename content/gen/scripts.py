@@ -4,8 +4,10 @@ res/script/sceneScript<L>.json for the chapter bosses, res/script/uiScript.json 
 Every script is conditional on a script variable that the script itself moves on, because
 any visible screen may scan for scripts and an unconditional one would start again and
 again. Variables used: 5 = prologue progress (0..5), 0 = first-hub tutorial (4 -> 5; 4 also
-makes the loading scene show the interlude pictures), 3 = chapter bosses met (0..6).
-Script ids are unique across all files: 1 hub, 1000..1004 prologue, 2000 + level bosses.
+makes the loading scene show the interlude pictures), 3 = story progress through the
+chapters (0..12: each chapter's opening and its boss).
+Script ids are unique across all files: 1 hub, 1000..1004 prologue, 2000 + level for the
+chapter openings (levels 0, 6, ..., 30) and the bosses (levels 5, 11, ..., 35).
 """
 from . import design
 
@@ -81,12 +83,38 @@ BOSS_LINES = {
 }
 
 
+INTRO_LINES = {
+    0: [("guanyin", "悟空，两界山下便是西行的第一程，山中妖怪横行，护好你师父。"),
+        ("wukong", "菩萨放心，有俺老孙在，什么妖怪也近不了师父的身！")],
+    1: [("tangseng", "这白虎岭阴风阵阵，只怕有妖精作祟。"),
+        ("wukong", "师父莫怕，俺老孙的火眼金睛看得清清楚楚。")],
+    2: [("longnv", "洞中漆黑一片，大家小心脚下。"), ("wukong", "黑风洞里的妖怪，出来受死！")],
+    3: [("tangseng", "通天河水宽八百里，不知如何渡过。"),
+        ("longnv", "河底有妖气，我先去探一探。")],
+    4: [("juling", "天宫重地，闲人止步！"), ("wukong", "俺老孙当年大闹天宫，你们还拦得住？")],
+    5: [("tangseng", "火焰山八百里火焰，寸草不生，如何是好？"),
+        ("wukong", "师父稍候，俺去向牛魔王借芭蕉扇！")],
+}
+
+
+# Variable 3 walks through the story: 2c before chapter c's first level, 2c + 1 after its
+# opening dialogue, 2c + 2 after its boss has spoken. Levels unlock in order, so each
+# script runs once on the first visit and never again on replays.
+def intro_script(chapter):
+    level = chapter * 6
+    s = Script(2000 + level, 3, 2 * chapter)
+    for speaker, line in INTRO_LINES[chapter]:
+        s.say(speaker, line)
+    s.cmd(3, 2 * chapter + 1).cmd(2, 1)
+    return level, s
+
+
 def boss_script(chapter):
     level = chapter * 6 + 5
-    s = Script(2000 + level, 3, chapter)
+    s = Script(2000 + level, 3, 2 * chapter + 1)
     for speaker, line in BOSS_LINES[chapter]:
         s.say(speaker, line)
-    s.cmd(3, chapter + 1).cmd(2, 1)
+    s.cmd(3, 2 * chapter + 2).cmd(2, 1)
     return level, s
 
 
@@ -107,8 +135,9 @@ def rows_of(scripts):
 def all_files():
     files = {"sceneScript1000.json": rows_of(prologue()), "uiScript.json": rows_of(hub())}
     for c in range(6):
-        level, s = boss_script(c)
-        files["sceneScript%d.json" % level] = rows_of([s])
+        for make in (intro_script, boss_script):
+            level, s = make(c)
+            files["sceneScript%d.json" % level] = rows_of([s])
     return files
 
 
