@@ -249,6 +249,11 @@ void Audio::getFilePathAtVec(std::vector<std::string>& names, const std::string&
     }
 }
 
+float Audio::preloadPercent(size_t done, size_t total) {
+    if (total == 0 || done >= total) return 100.f;
+    return 100.f * float(done) / float(total);
+}
+
 void Audio::uploadMusic(const std::string& path) { output().preloadBackgroundMusic(path); }
 void Audio::uploadEffect(const std::string& path) { output().preloadEffect(path); }
 

@@ -86,6 +86,8 @@ public:
     void getPrepareData(engine::RefVector<PrepareType>& list);
     // File names in `directory` (a directory below a search path).
     void getFilePathAtVec(std::vector<std::string>& names, const std::string& directory, int unused);
+    // Share of a preload done, 0..100; 100 when there is nothing to load.
+    static float preloadPercent(size_t done, size_t total);
     void uploadMusic(const std::string& path);
     void uploadEffect(const std::string& path);
 
