@@ -1,0 +1,145 @@
+// Text labels drawn offscreen with a TrueType font (Latin and Chinese).
+
+#include "engine/render/label.h"
+
+#include "engine/render/texture.h"
+#include "render_test_util.h"
+
+using namespace engine;
+using rt::Snapshot;
+
+namespace {
+
+const Color4B kBlack(0, 0, 0, 255);
+
+class LabelTest : public rt::RenderTest {
+protected:
+    // Pixels in a design rectangle that differ from black.
+    int inkIn(const Rect& box, Color4B* sample = nullptr) {
+        Snapshot s(*renderer);
+        Vec2 a = renderer->designToPixel(box.origin),
+             b = renderer->designToPixel({box.getMaxX(), box.getMaxY()});
+        int count = 0;
+        for (int y = int(b.y); y < int(a.y); ++y)
+            for (int x = int(a.x); x < int(b.x); ++x) {
+                Color4B c = s.pixel(x, y);
+                if (!rt::near(c, kBlack, 10)) {
+                    ++count;
+                    if (sample) *sample = c;
+                }
+            }
+        return count;
+    }
+};
+
+TEST_F(LabelTest, LatinAndChineseTextRenderInsideTheirBox) {
+    for (const char* text : {"Hello", "西游记 齐天大圣"}) {
+        SCOPED_TRACE(text);
+        RefPtr<Label> label(Label::create(text, 40));
+        ASSERT_TRUE(label);
+        Size size = label->getContentSize();
+        EXPECT_GT(size.width, 40.f);
+        EXPECT_GT(size.height, 20.f);
+        label->setPosition(640, 360);
+        drawFrame(label.get());
+        Rect box = label->getBoundingBox();
+        int ink = inkIn(box);
+        EXPECT_GT(ink, 30) << "no text drawn";
+        EXPECT_LT(ink, int(box.size.width * box.size.height / 4 * 0.9f)) << "box filled, not text";
+        // Nothing outside the box.
+        EXPECT_EQ(inkIn(Rect(box.getMinX() - 200, box.getMinY(), 150, box.size.height)), 0);
+    }
+}
+
+TEST_F(LabelTest, ColourOutlineAndNodeTint) {
+    RefPtr<Label> label(Label::create("Wukong", 48));
+    label->setTextColor(Color4B(0, 255, 0, 255));
+    label->enableOutline(Color4B(255, 0, 0, 255), 3);
+    label->setPosition(640, 360);
+    drawFrame(label.get());
+    Snapshot s(*renderer);
+    Rect box = label->getBoundingBox();
+    int green = 0, red = 0;
+    Vec2 a = renderer->designToPixel(box.origin), b = renderer->designToPixel({box.getMaxX(), box.getMaxY()});
+    for (int y = int(b.y); y < int(a.y); ++y)
+        for (int x = int(a.x); x < int(b.x); ++x) {
+            Color4B c = s.pixel(x, y);
+            if (c.g > 200 && c.r < 60) ++green;
+            if (c.r > 200 && c.g < 60) ++red;
+        }
+    EXPECT_GT(green, 10);
+    EXPECT_GT(red, 10);
+    // The node's colour tints the picture: green text times (0,0,255) is black.
+    label->disableEffect();
+    label->setColor(Color3B(0, 0, 255));
+    drawFrame(label.get());
+    EXPECT_EQ(inkIn(label->getBoundingBox()), 0);
+}
+
+TEST_F(LabelTest, WrapsToItsWidthAndAligns) {
+    struct Case {
+        const char* text;
+        float width;
+    };
+    for (const Case& c :
+         {Case{"the monkey king rides a cloud far away", 200}, Case{"西游记西游记西游记西游记西游记", 150}}) {
+        SCOPED_TRACE(c.text);
+        RefPtr<Label> label(Label::createWithTTF(c.text, "", 30, Size(c.width, 0)));
+        EXPECT_GT(label->getLineCount(), 1);
+        EXPECT_FLOAT_EQ(label->getContentSize().width, c.width);
+        RefPtr<Label> oneLine(Label::createWithTTF(c.text, "", 30));
+        EXPECT_EQ(oneLine->getLineCount(), 1);
+        EXPECT_GT(oneLine->getContentSize().width, c.width);
+        EXPECT_GT(label->getContentSize().height, oneLine->getContentSize().height);
+    }
+    RefPtr<Label> lines(Label::create("a\nb\nc", 20));
+    EXPECT_EQ(lines->getLineCount(), 3);
+
+    // In a wide box, right alignment puts the ink at the right.
+    RefPtr<Label> right(Label::createWithTTF("ok", "", 30, Size(400, 60), TextHAlignment::Right));
+    right->setAnchorPoint({0, 0});
+    right->setPosition(100, 100);
+    drawFrame(right.get());
+    EXPECT_EQ(inkIn(Rect(100, 100, 300, 60)), 0);
+    EXPECT_GT(inkIn(Rect(400, 100, 100, 60)), 10);
+    right->setHorizontalAlignment(TextHAlignment::Left);
+    drawFrame(right.get());
+    EXPECT_GT(inkIn(Rect(100, 100, 100, 60)), 10);
+    EXPECT_EQ(inkIn(Rect(300, 100, 200, 60)), 0);
+}
+
+TEST_F(LabelTest, RendersAgainOnlyWhenTextOrStyleChanges) {
+    RefPtr<Label> label(Label::create("100", 24));
+    label->setPosition(200, 200);
+    drawFrame(label.get());
+    drawFrame(label.get());
+    EXPECT_EQ(label->getRenderCount(), 1);
+    label->setString("100");
+    label->setPosition(300, 300);
+    label->setOpacity(100);
+    drawFrame(label.get());
+    EXPECT_EQ(label->getRenderCount(), 1);
+    float oldWidth = label->getContentSize().width;
+    label->setString("100000");
+    EXPECT_GT(label->getContentSize().width, oldWidth);  // measured at once
+    EXPECT_EQ(label->getRenderCount(), 1);               // drawn later
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    drawFrame(label.get());
+    EXPECT_EQ(label->getRenderCount(), 2);
+    label->setString("");
+    drawFrame(label.get());
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(0, 0));
+}
+
+TEST_F(LabelTest, MissingFontFallsBackAndLogs) {
+    rt::LogCapture log;
+    RefPtr<Label> label(Label::createWithTTF("fallback", "font/no_such_font.ttf", 30));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(log.contains("no_such_font.ttf"));
+    label->setPosition(640, 360);
+    drawFrame(label.get());
+    EXPECT_GT(inkIn(label->getBoundingBox()), 10);
+}
+
+}  // namespace
