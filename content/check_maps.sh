@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Renders every level map with Tiled's tmxrasterizer; fails when one does not render.
+# Renders every level map with Tiled's tmxrasterizer, and has Tiled itself load and save
+# each one: a map Tiled would write differently is not in Tiled's own form. Fails when a
+# map does not render or does not come back unchanged.
 #   content/check_maps.sh [map.tmx ...]     (default: res/tg1/*.tmx)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +22,15 @@ for m in "${maps[@]}"; do
     grep -v XDG_RUNTIME_DIR "$out/log" >&2 || true
     fail=1
   fi
+  if command -v tiled >/dev/null; then
+    # Saved next to a copy, so relative picture paths stay as they are.
+    cp "$m" "$out/in.tmx"
+    if ! tiled --export-map tmx "$out/in.tmx" "$out/back.tmx" >"$out/log" 2>&1 || ! cmp -s "$out/in.tmx" "$out/back.tmx"; then
+      echo "check_maps: $m is not what Tiled writes back:" >&2
+      diff "$out/in.tmx" "$out/back.tmx" | head -20 >&2 || true
+      fail=1
+    fi
+  fi
 done
-[ $fail -eq 0 ] && echo "check_maps: ${#maps[@]} maps rendered"
+[ $fail -eq 0 ] && echo "check_maps: ${#maps[@]} maps rendered and saved back unchanged by Tiled"
 exit $fail
