@@ -176,17 +176,14 @@ def part_attrs(part, tier, flav):
 
 def equip_rows():
     rows = []
-    # 0..14 weapons: id h + 3k is tier k of hero h. Ids 6 and 8 do not follow the hero
-    # lists of the weapon pictures (6 is listed for heroes 0 and 1, 8 for none): 6 is a
-    # weapon any hero may wear, 8 belongs to longnv.
+    # 0..14 weapons: id h + 3k is tier k of hero h, except for tier 2 (below).
+    # The weapon-picture lists of the heroes decide who owns the tier-2 weapons: 7 is
+    # tangseng's, 8 (in no list) longnv's, and 6 (in wukong's and longnv's lists) fits anyone.
+    owner = {6: 0, 7: 2, 8: 1}
     for eid in range(15):
-        h, tier = eid % 3, eid // 3
-        pipei = h + 1
-        if eid == 6:
-            pipei = 0
-        name = WEAPON_NAMES[h][tier]
-        if eid == 6:
-            name = "降妖宝杖"
+        h, tier = owner.get(eid, eid % 3), eid // 3
+        pipei = 0 if eid == 6 else h + 1
+        name = "降妖宝杖" if eid == 6 else WEAPON_NAMES[h][tier]
         rows.append(equip_row(eid, name, 0, pipei, part_attrs(0, tier, HERO_FLAVOUR[h])))
     for i, name in enumerate(CLOAK_NAMES):
         rows.append(equip_row(15 + i, name, 6, 0, part_attrs(6, i, HERO_FLAVOUR[0])))
