@@ -46,7 +46,10 @@ struct Ctx {
 
 const Value* member(const Value& obj, const char* key) {
     auto it = obj.FindMember(key);
-    return it == obj.MemberEnd() ? nullptr : &it->value;
+    // Compared by position: clang in C++20 finds the library's iterator ==
+    // ambiguous.
+    if (size_t(it - obj.MemberBegin()) >= obj.MemberCount()) return nullptr;
+    return &it->value;
 }
 
 bool readInt(const Value& obj, const char* key, int& out, Ctx& c, const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/armature/armature.h"
 #include "engine/core/action_manager.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/layout_reader.h"
@@ -263,4 +264,37 @@ TEST_F(LayoutTest, MalformedLayoutsAreRejectedWithTheFileNamed) {
     uitest::LogCapture log;
     EXPECT_EQ(LayoutReader::load("none.csb"), nullptr);
     EXPECT_TRUE(uitest::LogCapture::any(log.errors, "none.csb"));
+}
+
+TEST_F(LayoutTest, ArmaturesNamedByTheLayoutAreLoadedWithIt) {
+    uitest::LogCapture log;
+    RefPtr<Widget> root(LayoutReader::load("with_armature.csb"));
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+    // An armature child of a button, started by name with the loop forced.
+    auto* onButton = findByTag<Armature>(root.get(), 46);
+    ASSERT_NE(onButton, nullptr);
+    EXPECT_EQ(onButton->getParent()->getTag(), 45);
+    EXPECT_EQ(onButton->getArmatureName(), "fighter");
+    EXPECT_EQ(onButton->getCurrentMovementName(), "attack");
+    EXPECT_TRUE(onButton->isLooping());
+    EXPECT_FLOAT_EQ(onButton->getScaleX(), -1.f);
+    // A second one of the same armature (already loaded), started by index.
+    auto* second = findByTag<Armature>(root.get(), 66);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getCurrentMovementIndex(), 0);
+    // An armature that cannot be loaded leaves a stand-in with its tag.
+    Node* ghost = findNodeByTag(root.get(), 67);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(dynamic_cast<Armature*>(ghost), nullptr);
+    EXPECT_EQ(ghost->getPosition(), Vec2(10, 10));
+    EXPECT_TRUE(uitest::LogCapture::any(log.warnings, "ghost"));
+    // A copy of the button carries a copy of the armature, playing the same.
+    RefPtr<Widget> copy(root->getChildByTag<Button*>(45)->clone());
+    auto* copied = copy->getChildByTag<Armature*>(46);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, onButton);
+    EXPECT_EQ(copied->getCurrentMovementName(), "attack");
+    EXPECT_FLOAT_EQ(copied->getScaleX(), -1.f);
+    EXPECT_EQ(copied->getBones().size(), onButton->getBones().size());
 }
