@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <sstream>
 
 #include "engine/core/event_dispatcher.h"
@@ -119,7 +118,6 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             }
             float x = 0, y = 0;
             if (!(words >> ev.id >> x >> y)) return fail(verb + " wants ID X Y");
-            if (!std::isfinite(x) || !std::isfinite(y)) return fail("coordinates must be finite");
             ev.point = {x, y};
         } else if (verb == "key-down" || verb == "key-up") {
             ev.kind = verb == "key-down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
