@@ -192,9 +192,14 @@ bool FileSystem::writeFileAtomically(const std::string& path, const std::string&
         return false;
     }
     // The rename itself is only durable once the directory entry is on disk.
-    std::string dir =
-        path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
-    if (dir.empty()) dir = path.find('/') == 0 ? "/" : ".";
+    const size_t slash = path.find_last_of('/');
+    std::string dir;
+    if (slash == std::string::npos)
+        dir.assign(1, '.');
+    else if (slash == 0)
+        dir.assign(1, '/');
+    else
+        dir.assign(path, 0, slash);
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "data/ReadData.h"
@@ -181,8 +182,47 @@ void GameData::load() {
 
 // ---------------------------------------------------------------- database
 
+namespace {
+
+// A save file that exists but does not start like a database. Checked before
+// the database library opens it, so nothing of it (or of its journal) is
+// touched.
+bool hasForeignHeader(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char head[16] = {};
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n == 0) return false;  // an empty file is an empty database
+    static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                    'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    return n < sizeof head || std::memcmp(head, kMagic, sizeof head) != 0;
+}
+
+// Keeps a broken save and its journal files under a dated name; false when
+// it could not be moved.
+bool keepBrokenSave(const std::string& path, const std::string& why) {
+    std::string aside = engine::FileSystem::moveAside(path);
+    if (aside.empty()) {
+        engine::logError("save file %s is unusable (%s) and could not be moved aside; playing without it",
+                         path.c_str(), why.c_str());
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::string from = path + suffix;
+        if (pathExists(from) && std::rename(from.c_str(), (aside + suffix).c_str()) != 0)
+            engine::logError("could not move %s aside", from.c_str());
+    }
+    engine::logError("save file %s is not a usable database (%s); kept it as %s and starting a fresh save",
+                     path.c_str(), why.c_str(), aside.c_str());
+    return true;
+}
+
+}  // namespace
+
 bool GameData::openRaw() {
     const std::string path = getDatabasePath();
+    if (hasForeignHeader(path) && !keepBrokenSave(path, "not a database file")) return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const bool existed = pathExists(path);
         sqlite3* db = nullptr;
@@ -190,9 +230,9 @@ bool GameData::openRaw() {
         std::string why;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, 2000);
-            // The file is only read here, so this is where a file that is not
-            // a database shows itself. The journal survives a crash or power
-            // loss at any point of a write.
+            // The file is only read here, so this is where a damaged database
+            // shows itself. The journal survives a crash or power loss at any
+            // point of a write.
             rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK)
@@ -207,26 +247,8 @@ bool GameData::openRaw() {
             why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         }
         sqlite3_close(db);
-        if (attempt == 0 && existed && isBrokenFileCode(rc)) {
-            // Never overwrite what the player has: keep the file (and its
-            // journal files) aside and start a fresh save.
-            std::string aside = engine::FileSystem::moveAside(path);
-            if (aside.empty()) {
-                engine::logError(
-                    "save file %s is unusable (%s) and could not be moved aside; playing without it",
-                    path.c_str(), why.c_str());
-                return false;
-            }
-            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-                std::string from = path + suffix;
-                if (pathExists(from) && std::rename(from.c_str(), (aside + suffix).c_str()) != 0)
-                    engine::logError("could not move %s aside", from.c_str());
-            }
-            engine::logError(
-                "save file %s is not a usable database (%s); kept it as %s and starting a fresh save",
-                path.c_str(), why.c_str(), aside.c_str());
-            continue;
-        }
+        // Never overwrite what the player has: keep it aside, start fresh.
+        if (attempt == 0 && existed && isBrokenFileCode(rc) && keepBrokenSave(path, why)) continue;
         engine::logError("cannot use save file %s (error %d: %s)", path.c_str(), rc, why.c_str());
         return false;
     }
@@ -596,6 +618,7 @@ bool GameData::getHeroOpen(int heroId) const {
 
 void GameData::readEquipList() {
     equipList_.clear();
+    hiddenEquipRows_.clear();
     std::vector<std::vector<std::string>> rows;
     int cols = 0;
     if (!queryTable("SELECT * FROM equipsList", {}, &rows, &cols) || cols < 5) return;
@@ -603,10 +626,10 @@ void GameData::readEquipList() {
     for (const auto& r : rows) {
         int id = toInt(r[0]);
         int eqId = toInt(r[1]);
-        maxEquipRowId_ = std::max(maxEquipRowId_, id);
         SpriteEquip* item =
             SpriteEquip::create(data->getEquip(eqId), toInt(r[2]), toInt(r[3]), toFloat(r[4]));
         if (!item) {
+            hiddenEquipRows_.insert(id);
             engine::logWarning("bag row %d holds unknown equipment %d; kept in the save, not shown", id,
                                eqId);
             continue;
@@ -617,7 +640,8 @@ void GameData::readEquipList() {
 
 int GameData::nextEquipBagId() const {
     int top = equipList_.empty() ? 0 : equipList_.rbegin()->first;
-    return std::max(top, maxEquipRowId_) + 1;
+    if (!hiddenEquipRows_.empty()) top = std::max(top, *hiddenEquipRows_.rbegin());
+    return top + 1;
 }
 
 bool GameData::saveEquipList(SpriteEquip* item) {
@@ -631,7 +655,6 @@ bool GameData::saveEquipList(SpriteEquip* item) {
          Bind::oneDecimal(item->getJingLian())});
     ok = closeDB() && ok;
     if (!ok) return false;
-    maxEquipRowId_ = std::max(maxEquipRowId_, id);
     equipList_[id] = item;
     return true;
 }
@@ -644,10 +667,10 @@ bool GameData::saveEquipList(int equipId, int intenLevel, int gradeLevel, float 
         {id, equipId, intenLevel, gradeLevel, Bind::oneDecimal(jinglian)});
     ok = closeDB() && ok;
     if (!ok) return false;
-    maxEquipRowId_ = std::max(maxEquipRowId_, id);
     SpriteEquip* item =
         SpriteEquip::create(ReadData::getInstance()->getEquip(equipId), intenLevel, gradeLevel, jinglian);
     if (!item) {
+        hiddenEquipRows_.insert(id);
         engine::logWarning("bag row %d holds unknown equipment %d; kept in the save, not shown", id, equipId);
         return true;
     }
@@ -678,6 +701,7 @@ void GameData::deleteEquipList(int bagId) {
     deleteData("DELETE FROM equipsList WHERE ID=?", {bagId});
     closeDB();
     equipList_.erase(bagId);
+    hiddenEquipRows_.erase(bagId);
 }
 
 void GameData::deleteEquipList(SpriteEquip* item) {

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,8 @@ public:
     bool saveEquipList(SpriteEquip* item);
     bool saveEquipList(int equipId, int intenLevel, int gradeLevel, float jinglian);
     void equipUpgrade(SpriteEquip* item);
+    // The bag id the next new item gets.
+    int nextEquipBagId() const;
     void deleteEquipList(int bagId);
     void deleteEquipList(SpriteEquip* item);
     void readGoodsList();
@@ -247,7 +250,6 @@ private:
     // Runs a SELECT and hands back every value as text (NULL as "").
     bool queryTable(const char* sql, const std::vector<Bind>& binds,
                     std::vector<std::vector<std::string>>* rows, int* columns);
-    int nextEquipBagId() const;
 
     sqlite3* db_ = nullptr;
     int openDepth_ = 0;
@@ -261,9 +263,9 @@ private:
     bool isShowFPJL_ = false;
     bool heroOpen_[kHeroCount] = {};
     EquipMap equipList_;
-    // Highest equipsList id seen, also of rows whose template is unknown, so
-    // a new id never collides with a row the map does not show.
-    int maxEquipRowId_ = 0;
+    // equipsList rows whose template is unknown: kept in the save but not in
+    // the map; new bag ids never collide with them.
+    std::set<int> hiddenEquipRows_;
     GoodsMap goodsList_;
 
     bool isFirst_ = true;

@@ -85,6 +85,12 @@ bool ReadData::parseDocument(const char* data, size_t size, const std::string& w
         doc_.SetArray();
         return false;
     }
+    // A UTF-8 byte-order mark from a text editor is not part of the JSON.
+    if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
+        static_cast<unsigned char>(data[1]) == 0xBB && static_cast<unsigned char>(data[2]) == 0xBF) {
+        data += 3;
+        size -= 3;
+    }
     doc_.Parse(data, size);
     if (doc_.HasParseError()) {
         engine::logError("data table %s is not valid JSON (%s at offset %zu); its table stays empty",
@@ -99,6 +105,12 @@ bool ReadData::parseDocument(const char* data, size_t size, const std::string& w
         return false;
     }
     return true;
+}
+
+bool ReadData::rowIsObject(int row, const char* file) const {
+    if (doc_[static_cast<rapidjson::SizeType>(row)].IsObject()) return true;
+    engine::logWarning("%s row %d is not an object; row skipped", file, row);
+    return false;
 }
 
 int ReadData::getRowCount() const { return doc_.IsArray() ? static_cast<int>(doc_.Size()) : 0; }
@@ -161,6 +173,7 @@ void ReadData::readPerson() {
 
 void ReadData::fillPerson() {
     for (int i = 0, n = getRowCount(); i < n; ++i) {
+        if (!rowIsObject(i, "data/PersonData.json")) continue;
         auto p = std::make_unique<Person>();
         p->leixing = getJsonKeyInt(i, "leixing");
         p->id = getJsonKeyInt(i, "id");
@@ -196,6 +209,7 @@ void ReadData::readEquips() {
 
 void ReadData::fillEquips() {
     for (int i = 0, n = getRowCount(); i < n; ++i) {
+        if (!rowIsObject(i, "data/EquipsData.json")) continue;
         auto e = std::make_unique<Equip>();
         e->id = getJsonKeyInt(i, "id");
         e->gradelevel = getJsonKeyInt(i, "gradelevel");
@@ -231,6 +245,7 @@ void ReadData::readSkills() {
 
 void ReadData::fillSkills() {
     for (int i = 0, n = getRowCount(); i < n; ++i) {
+        if (!rowIsObject(i, "data/SkillsData.json")) continue;
         auto s = std::make_unique<Skill>();
         s->hero = getJsonKeyInt(i, "hero");
         s->id = getJsonKeyInt(i, "id");
@@ -255,6 +270,7 @@ void ReadData::readGoods() {
 
 void ReadData::fillGoods() {
     for (int i = 0, n = getRowCount(); i < n; ++i) {
+        if (!rowIsObject(i, "data/GoodsData.json")) continue;
         auto g = std::make_unique<Goods>();
         g->id = getJsonKeyInt(i, "id");
         g->name = getJsonKeyString(i, "name");
@@ -274,6 +290,7 @@ void ReadData::readBoxs() {
 
 void ReadData::fillBoxs() {
     for (int i = 0, n = getRowCount(); i < n; ++i) {
+        if (!rowIsObject(i, "data/BoxData.json")) continue;
         auto b = std::make_unique<Box>();
         b->id = getJsonKeyInt(i, "id");
         b->bianhao = splitIdList(getJsonKeyString(i, "bianhao"));
@@ -288,6 +305,7 @@ void ReadData::readDropOut() {
 
 void ReadData::fillDropOut() {
     for (int i = 0, n = getRowCount(); i < n; ++i) {
+        if (!rowIsObject(i, "data/EquipDownData.json")) continue;
         auto d = std::make_unique<Drop>();
         d->id = getJsonKeyInt(i, "id");
         d->lv1 = getJsonKeyFloat(i, "lv1");
@@ -315,6 +333,7 @@ void ReadData::readSceneData() {
 
 void ReadData::fillSceneData() {
     for (int i = 0, n = getRowCount(); i < n; ++i) {
+        if (!rowIsObject(i, "data/SceneData.json")) continue;
         auto s = std::make_unique<SceneData>();
         s->sceneid = getJsonKeyInt(i, "sceneid");
         s->lv0 = getJsonKeyInt(i, "0lv");
@@ -338,6 +357,7 @@ void ReadData::readPondData() {
 
 void ReadData::fillPondData() {
     for (int i = 0, n = getRowCount(); i < n; ++i) {
+        if (!rowIsObject(i, "data/luckData.json")) continue;
         auto p = std::make_unique<Pond>();
         p->id = getJsonKeyInt(i, "id");
         p->lv1 = getJsonKeyFloat(i, "lv1");
@@ -356,6 +376,7 @@ void ReadData::readTaskData() {
 
 void ReadData::fillTaskData() {
     for (int i = 0, n = getRowCount(); i < n; ++i) {
+        if (!rowIsObject(i, "data/TaskData.json")) continue;
         auto t = std::make_unique<TaskData>();
         t->id = getJsonKeyInt(i, "id");
         t->name = getJsonKeyString(i, "name");

@@ -190,6 +190,7 @@ private:
     ReadData() = default;
     void loadAll();
     const rapidjson::Value* rowAt(int row, const char* key) const;
+    bool rowIsObject(int row, const char* file) const;
 
     rapidjson::Document doc_;
     std::map<int, std::unique_ptr<Person>> persons_[3];

@@ -17,6 +17,15 @@ int truncToInt(float v) {
     return static_cast<int>(v);
 }
 
+// separator + label + ":" + value (appends, avoiding temporaries).
+std::string attributeLine(const char* sep, const char* labelKey, int value) {
+    std::string line(sep);
+    line += Tools::getUTF8String(labelKey);
+    line += ':';
+    line += Tools::intToString(value);
+    return line;
+}
+
 }  // namespace
 
 const char* const SpriteEquip::kLabelKeys[9] = {"naili",    "gongji",    "fangyu", "baoji", "jianshe",
@@ -127,6 +136,12 @@ void SpriteEquip::GradeUpgrade(int grade) {
     GameData::getInstance()->equipUpgrade(this);
 }
 
+float SpriteEquip::jinglianForPercent(float p) {
+    if (p < 50.f) return 0.3f + p * 0.7f / 50.f;
+    if (p > 50.f) return 0.3f + (100.f - p) * 0.7f / 50.f;
+    return 1.0f;
+}
+
 void SpriteEquip::jinglianUpgrade(float value) {
     jinglian_ = value;
     initProperty();
@@ -179,7 +194,7 @@ std::string SpriteEquip::getAttributeText() const {
     attributes(v);
     std::string text = name_;
     for (int i = 0; i < 9; ++i)
-        if (v[i] >= 1) text += "\n" + Tools::getUTF8String(kLabelKeys[i]) + ":" + Tools::intToString(v[i]);
+        if (v[i] >= 1) text += attributeLine("\n", kLabelKeys[i], v[i]);
     return text;
 }
 
@@ -189,7 +204,7 @@ std::string SpriteEquip::getAttributeText2(bool newline) const {
     const char* sep = newline ? " \n" : " ";
     std::string text;
     for (int i = 0; i < 9; ++i)
-        if (v[i] >= 1) text += sep + Tools::getUTF8String(kLabelKeys[i]) + ":" + Tools::intToString(v[i]);
+        if (v[i] >= 1) text += attributeLine(sep, kLabelKeys[i], v[i]);
     return text;
 }
 
@@ -200,6 +215,6 @@ std::string SpriteEquip::getAttributeText3(bool newline, int n) const {
     int seen = 0;
     for (int i = 0; i < 9; ++i)
         if (v[i] >= 1 && ++seen == n)
-            return sep + Tools::getUTF8String(kLabelKeys[i]) + ":" + Tools::intToString(v[i]);
+            return attributeLine(sep, kLabelKeys[i], v[i]);
     return "";
 }

@@ -78,6 +78,9 @@ public:
     virtual bool init(Equip* templ);
     virtual void initType(Equip* templ);
 
+    // The refinement won on the refining bar stopped at `percent` (0..100):
+    // 1 at exactly 50, falling linearly to 0.3 at both ends.
+    static float jinglianForPercent(float percent);
     // Refinement changes recompute the attributes; nothing is written.
     void jinglianUpgrade(float value);
 
