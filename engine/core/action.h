@@ -48,6 +48,10 @@ protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
+
+private:
+    friend class ActionManager;
+    bool managed_ = false;  // run by the action manager right now
 };
 
 // An action with a known duration (instant actions have 0).

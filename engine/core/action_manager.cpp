@@ -24,7 +24,10 @@ ActionManager::~ActionManager() {
     // touching targets that may be gone.
     for (auto& e : elements_) {
         for (Action* a : e->actions)
-            if (a) a->release();
+            if (a) {
+                a->managed_ = false;
+                a->release();
+            }
         e->actions.clear();
     }
 }
@@ -39,7 +42,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         logError("ActionManager::addAction: null action or target");
         return;
     }
-    if (action->getOriginalTarget() != nullptr && !action->isDone()) {
+    if (action->managed_) {
         logError("ActionManager::addAction: the action already runs; run a clone()");
         return;
     }
@@ -55,6 +58,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         if (updating_) e->fresh = 0;
     }
     action->retain();
+    action->managed_ = true;
     e->actions.push_back(action);
     if (updating_) ++e->fresh;
     action->startWithTarget(target);
@@ -66,10 +70,12 @@ void ActionManager::removeAt(Element* e, size_t index) {
     if (updating_) {
         e->actions[index] = nullptr;
         needsSweep_ = true;
+        a->managed_ = false;
         a->stop();
         a->release();
     } else {
         e->actions.erase(e->actions.begin() + long(index));
+        a->managed_ = false;
         a->stop();
         a->release();
         if (e->actions.empty()) {
@@ -126,6 +132,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     byTarget_.erase(target);
     needsSweep_ = true;
     for (Action* a : taken) {
+        a->managed_ = false;
         a->stop();
         a->release();
     }
@@ -212,6 +219,7 @@ void ActionManager::sweep() {
         // Any actions still listed were added to a dead element in a race;
         // they end with it.
         for (Action* a : e->actions) {
+            a->managed_ = false;
             a->stop();
             a->release();
         }

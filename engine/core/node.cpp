@@ -100,11 +100,13 @@ const Affine& Node::getNodeToParentTransform() const {
     t.b = -s * sx;
     t.c = s * scaleY_;
     t.d = c * scaleY_;
+    // The anchor is the pivot of rotation and scale and sits on the position.
+    // With ignore-anchor the content's origin sits on the position instead
+    // (scaling leaves it there) and rotation still turns about the anchor.
     Vec2 pivot = getAnchorPointInPoints();
+    Vec2 scaledPivot{pivot.x * sx, pivot.y * scaleY_};
     Vec2 base = position_;
-    // The transform pivots about the anchor; without ignore-anchor the anchor
-    // also sits on the position, with it the content's origin does.
-    if (ignoreAnchor_) base += pivot;
+    if (ignoreAnchor_) base += scaledPivot;
     t.tx = base.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = base.y - (t.b * pivot.x + t.d * pivot.y);
     transform_ = t;

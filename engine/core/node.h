@@ -44,8 +44,9 @@ public:
     Vec2 getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
     // When false (the default) the anchor point of the content sits at the
-    // position; when true (Scene and Layer) the content's (0,0) sits at the
-    // position. Rotation and scale always pivot about the anchor point.
+    // position and is the pivot of rotation and scale. When true (Scene and
+    // Layer) the content's (0,0) sits at the position whatever the scale;
+    // rotation still turns about the anchor point.
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(Size s);

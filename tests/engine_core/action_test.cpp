@@ -270,6 +270,13 @@ TEST_F(ActionTest, ShowHideAndRunningTwiceIsRefused) {
     node->runAction(move);
     node->runAction(move);  // refused with a log line: one action, one node
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    // Once stopped, the same action may run again from the start.
+    RefPtr<Action> keep(move);
+    node->stopAction(move);
+    node->setPosition(0, 0);
+    node->runAction(move);
+    step(50);
+    EXPECT_EQ(node->getPosition(), Vec2(1, 0));
 }
 
 }  // namespace

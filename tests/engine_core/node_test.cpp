@@ -35,10 +35,14 @@ TEST_F(NodeTest, TransformPlacesAnchorAtPositionAndPivotsAboutIt) {
     EXPECT_NEAR(box.size.height, 150, 1e-3f);
     expectNear(box.origin, {100, 25});
 
-    // Ignoring the anchor puts the content's origin on the position.
-    n->setScale(1.f);
+    // Ignoring the anchor puts the content's origin on the position, also
+    // when scaled; rotation still turns about the anchor.
     n->setIgnoreAnchorPointForPosition(true);
     expectNear(n->convertToWorldSpace({0, 0}), {200, 100});
+    n->setScale(1.f);
+    n->setRotation(180);
+    expectNear(n->convertToWorldSpace({50, 25}), {250, 125});
+    expectNear(n->convertToWorldSpace({0, 0}), {300, 150});
 }
 
 TEST_F(NodeTest, NestedConversionRoundTrips) {
