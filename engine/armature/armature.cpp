@@ -35,7 +35,8 @@ void warnMissingFrame(const std::string& armature, const std::string& frame) {
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
-    return uint8_t(std::clamp(std::lround(lerp(float(a), float(b), t)), 0l, 255l));
+    float v = lerp(float(a), float(b), t) + 0.5f;
+    return uint8_t(v <= 0.f ? 0 : v >= 255.f ? 255 : int(v));
 }
 
 // The running armatures the frame hook steps, in the order they entered.
@@ -173,21 +174,22 @@ void Bone::resetToDefault() {
     applyLook(defaultDisplay_, data_->z, Color3B::white(), 255);
 }
 
-void Bone::setArmatureTransform(const Affine& m) {
+void Bone::setArmatureTransform(const Affine& m, const Bone* parent) {
     armatureTransform_ = m;
     // The node transform is set exactly (a parent's uneven scale can skew a
-    // child, which position/rotation/scale cannot say); the plain values are
-    // kept close for code that reads them.
+    // child, which position/rotation/scale cannot say). The plain values are
+    // kept for code that reads them, accumulated down the chain rather than
+    // decomposed from the matrix: exact for the usual positive scales, and
+    // cheaper than an atan2 per bone and frame.
     position_ = Vec2(m.tx, m.ty);
-    float sx = std::sqrt(m.a * m.a + m.b * m.b);
-    if (sx > 0.f) {
-        rotation_ = radiansToDegrees(std::atan2(-m.b, m.a));
-        scaleX_ = sx;
-        scaleY_ = (m.a * m.d - m.b * m.c) / sx;
+    if (parent) {
+        rotation_ = parent->rotation_ + local_.rotation;
+        scaleX_ = parent->scaleX_ * local_.scaleX;
+        scaleY_ = parent->scaleY_ * local_.scaleY;
     } else {
-        rotation_ = 0.f;
-        scaleX_ = 0.f;
-        scaleY_ = m.d;
+        rotation_ = local_.rotation;
+        scaleX_ = local_.scaleX;
+        scaleY_ = local_.scaleY;
     }
     anchor_ = Vec2();
     transform_ = m;
@@ -447,8 +449,9 @@ void Armature::computeTransforms() {
         if (!b) continue;
         Affine m = b->local_.toAffine();
         int p = data_->bones[size_t(i)].parentIndex;
-        if (p >= 0 && bones_[size_t(p)]) m = bones_[size_t(p)]->armatureTransform_.concat(m);
-        b->setArmatureTransform(m);
+        const Bone* parent = p >= 0 ? bones_[size_t(p)].get() : nullptr;
+        if (parent) m = parent->armatureTransform_.concat(m);
+        b->setArmatureTransform(m, parent);
     }
 }
 

@@ -92,7 +92,7 @@ private:
     Bone() = default;
     void setup(Armature* owner, int index, const BoneData* data, int defaultDisplay);
     void applyLook(int displayIndex, int z, Color3B colour, uint8_t opacity);
-    void setArmatureTransform(const Affine& m);
+    void setArmatureTransform(const Affine& m, const Bone* parent);
     Node* ensureSlotNode(int index);
     void resetToDefault();
 

@@ -7,8 +7,12 @@ namespace engine {
 
 Affine BoneTransform::toAffine() const {
     // Clockwise rotation with y up: (1, 0) turns towards (0, -1).
-    float r = degreesToRadians(rotation);
-    float cs = std::cos(r), sn = std::sin(r);
+    float cs = 1.f, sn = 0.f;
+    if (rotation != 0.f) {
+        float r = degreesToRadians(rotation);
+        cs = std::cos(r);
+        sn = std::sin(r);
+    }
     Affine m;
     m.a = cs * scaleX;
     m.b = -sn * scaleX;
