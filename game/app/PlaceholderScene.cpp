@@ -1,6 +1,7 @@
 #include "app/PlaceholderScene.h"
 
 #include "app/Create.h"
+#include "audio/Audio.h"
 #include "engine/core/director.h"
 #include "engine/core/renderer.h"
 #include "engine/render/label.h"
@@ -49,5 +50,7 @@ bool PlaceholderScene::init() {
         title->setPosition(size.width / 2, size.height / 2);
         addChild(title, 2, kTitleTag);
     }
+    // The title's music, as the title screen will play it.
+    Audio::getInstance()->playAllBGM();
     return true;
 }

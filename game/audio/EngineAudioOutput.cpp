@@ -1,28 +1,29 @@
 #include "audio/Audio.h"
-#include "engine/core/log.h"
+#include "engine/audio/audio_engine.h"
 
 namespace {
 
-// Until the engine's audio engine is wired in, music and sounds only leave a
-// debug line.
-class SilentAudioOutput : public AudioOutput {
+class EngineAudioOutput : public AudioOutput {
 public:
     void playBackgroundMusic(const std::string& path, bool loop) override {
-        engine::logDebug("audio: music %s", path.c_str());
+        engine().playBackgroundMusic(path, loop);
     }
-    void pauseBackgroundMusic() override {}
-    void resumeBackgroundMusic() override {}
-    void rewindBackgroundMusic() override {}
-    void preloadBackgroundMusic(const std::string& path) override {}
+    void pauseBackgroundMusic() override { engine().pauseBackgroundMusic(); }
+    void resumeBackgroundMusic() override { engine().resumeBackgroundMusic(); }
+    void rewindBackgroundMusic() override { engine().rewindBackgroundMusic(); }
+    void preloadBackgroundMusic(const std::string& path) override { engine().preloadBackgroundMusic(path); }
     void playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override {
-        engine::logDebug("audio: effect %s", path.c_str());
+        engine().playEffect(path, loop, pitch, pan, gain);
     }
-    void pauseAllEffects() override {}
-    void resumeAllEffects() override {}
-    void preloadEffect(const std::string& path) override {}
-    void end() override {}
+    void pauseAllEffects() override { engine().pauseAllEffects(); }
+    void resumeAllEffects() override { engine().resumeAllEffects(); }
+    void preloadEffect(const std::string& path) override { engine().preloadEffect(path); }
+    void end() override { engine().end(); }
+
+private:
+    static engine::AudioEngine& engine() { return engine::AudioEngine::instance(); }
 };
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> makeEngineAudioOutput() { return std::make_unique<SilentAudioOutput>(); }
+std::unique_ptr<AudioOutput> makeEngineAudioOutput() { return std::make_unique<EngineAudioOutput>(); }

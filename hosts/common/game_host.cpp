@@ -12,6 +12,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameReport.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/core/clock.h"
 #include "engine/core/director.h"
 #include "engine/core/file_system.h"
@@ -87,6 +88,7 @@ std::string summaryLine(long framesRun, bool ended) {
 int runHeadless(const HostOptions& options) {
     // No audio device: the silent back end records instead of playing.
     setenv("JW_SILENT_AUDIO", "1", 1);
+    engine::AudioEngine::instance().useSilentBackend();
     setupEngine(options);
 
     InputScript script;

@@ -13,6 +13,7 @@
 #include "app/SceneBase.h"
 #include "app/globals_data.h"
 #include "audio/Audio.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
@@ -164,8 +165,10 @@ JNIEXPORT jboolean JNICALL JW_PROBE(loopEnded)(JNIEnv*, jclass) {
 }
 
 JNIEXPORT jboolean JNICALL JW_PROBE(audioEnded)(JNIEnv*, jclass) {
-    // Audio::end() switched music and effects off and freed the manager.
-    bool ended = !Audio::hasInstance() && !Audio::isNoMusic && !Audio::isNoEffe;
+    // Audio::end() freed the manager and the engine's audio holds no music.
+    auto& engineAudio = engine::AudioEngine::instance();
+    bool ended = !Audio::hasInstance() && !engineAudio.isBackgroundMusicPlaying() &&
+                 !engineAudio.isBackgroundMusicPaused();
     return ended ? JNI_TRUE : JNI_FALSE;
 }
 
