@@ -13,6 +13,7 @@
 #include "engine/core/director.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/core/renderer.h"
 #include "engine/core/scene.h"
 
 using namespace engine;
@@ -404,6 +405,65 @@ TEST_F(ArmaturePlayback, TintAndOpacityCascadeToBones) {
     Bone* body = arm_->getBone("body");
     EXPECT_EQ(body->getDisplayedColor(), Color3B(255, 0, 0));
     EXPECT_EQ(body->getDisplayedOpacity(), 128);
+}
+
+}  // namespace
+
+namespace {
+
+// Records outlines; everything else is ignored.
+class OutlineRecorder : public Renderer {
+public:
+    struct Outline {
+        std::vector<Vec2> points;
+        Color4B colour;
+    };
+    std::vector<Outline> outlines;
+    Size getDesignSize() const override { return {1280, 720}; }
+    Vec2 designToPixel(Vec2 p) const override { return p; }
+    Vec2 pixelToDesign(Vec2 p) const override { return p; }
+    void beginFrame(Color4B) override {}
+    void endFrame() override {}
+    void drawTexturedQuad(Texture*, const Rect&, const Vec2[4], Color4B, BlendMode) override {}
+    void drawTriangles(Texture*, const std::vector<TexturedVertex>&, const std::vector<int>&,
+                       BlendMode) override {}
+    void fillPolygon(const std::vector<Vec2>&, Color4B) override {}
+    void drawPolyline(const std::vector<Vec2>& points, bool, Color4B colour, float) override {
+        outlines.push_back({points, colour});
+    }
+    void drawLine(Vec2, Vec2, Color4B, float) override {}
+    void pushClipRect(const Rect&) override {}
+    void popClipRect() override {}
+    void pushRenderTarget(Texture*) override {}
+    void popRenderTarget() override {}
+};
+
+TEST_F(ArmaturePlayback, DebugOverlayOutlinesBodyYellowAndAttackWhiteInWorldSpace) {
+    arm_->setPosition(100, 160);
+    arm_->setScaleX(-1.f);
+    OutlineRecorder rec;
+    arm_->visit(rec, Affine::identity());
+    EXPECT_TRUE(rec.outlines.empty()) << "off by default";
+    arm_->setContourOverlayVisible(true);
+    EXPECT_TRUE(arm_->isContourOverlayVisible());
+    arm_->visit(rec, Affine::identity());
+    ASSERT_EQ(rec.outlines.size(), 2u);
+    EXPECT_EQ(rec.outlines[0].colour, Color4B(255, 255, 0, 255));    // 0body
+    EXPECT_EQ(rec.outlines[1].colour, Color4B(255, 255, 255, 255));  // attbox
+    // The attack box [20, 50] x [45, 55] mirrored about x = 100, raised by 160.
+    float minX = 1e9f, maxX = -1e9f;
+    for (Vec2 p : rec.outlines[1].points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        EXPECT_GE(p.y, 205.f - 1e-3f);
+        EXPECT_LE(p.y, 215.f + 1e-3f);
+    }
+    EXPECT_NEAR(minX, 50.f, 1e-3);
+    EXPECT_NEAR(maxX, 80.f, 1e-3);
+    arm_->setContourOverlayVisible(false);
+    rec.outlines.clear();
+    arm_->visit(rec, Affine::identity());
+    EXPECT_TRUE(rec.outlines.empty());
 }
 
 }  // namespace
