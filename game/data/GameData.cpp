@@ -231,9 +231,11 @@ bool GameData::openRaw() {
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, 2000);
             // The file is only read here, so this is where a damaged database
-            // shows itself. The journal survives a crash or power loss at any
-            // point of a write.
-            rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            // shows itself. A rollback journal synced in full on every commit
+            // brings back the state before an interrupted write (crash or
+            // power loss); with one open and close per operation it costs
+            // less than a write-ahead log, which is rebuilt at every open.
+            rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK)
                 rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
