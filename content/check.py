@@ -16,7 +16,10 @@ Exits non-zero with one line per problem. Checks:
   tileset pictures, script triggers that name scripts of the level's script file;
 - every script file: ids unique across files, steps without gaps, conditional scripts,
   valid commands, dialogue places and tutorial anchors;
-- every map renders with Tiled's tmxrasterizer (content/check_maps.sh).
+- every map renders with Tiled's tmxrasterizer and comes back unchanged when Tiled saves
+  it (content/check_maps.sh);
+- with the engine's asset-inspect tool (when built): every map reads, the hero start
+  stands on the ground line, the tile set pictures exist.
 """
 import argparse
 import hashlib
@@ -605,6 +608,53 @@ def check_fixed_resources():
         fail("bossicon/6.png missing (initial enemy icon)")
 
 
+def find_inspector(given):
+    if given:
+        return given
+    if os.environ.get("JW_ASSET_INSPECT"):
+        return os.environ["JW_ASSET_INSPECT"]
+    import glob
+    found = sorted(glob.glob(os.path.join(REPO, "build", "*", "asset-inspect")), key=os.path.getmtime)
+    return found[-1] if found else None
+
+
+def check_maps_with_engine(inspector):
+    """Reads every map with the engine's own reader (asset-inspect) and checks that it sees
+    what the game needs: the object layers, the hero on the ground line, the tile sets."""
+    names = [design.level_file(n) for n in range(36)] + ["shiwan.tmx"]
+    files = ["tg1/" + n for n in names]
+    try:
+        r = subprocess.run([inspector, "--json", "--root", os.path.join(REPO, "res")] + files,
+                           capture_output=True, text=True)
+    except OSError as e:
+        fail("asset-inspect: cannot run %s: %s" % (inspector, e))
+        return
+    if r.returncode != 0:
+        fail("asset-inspect: exit %d: %s" % (r.returncode, r.stderr.strip()[-2000:]))
+    try:
+        reports = json.loads(r.stdout)
+    except ValueError:
+        fail("asset-inspect: output is not JSON")
+        return
+    seen = {rep.get("file"): rep for rep in reports if isinstance(rep, dict)}
+    for f in files:
+        rep = seen.get(f)
+        if rep is None or rep.get("type") != "tilemap":
+            fail("asset-inspect: %s not read as a tile map" % f)
+            continue
+        groups = {g.get("name"): g.get("objects", []) for g in rep.get("objectGroups", [])}
+        for name in ("hero", "field", "enemy", "all"):
+            if name not in groups:
+                fail("asset-inspect: %s has no object layer %s" % (f, name))
+        heroes = groups.get("hero", [])
+        if len(heroes) == 1 and abs(heroes[0].get("y", 0) - 160) > 0.01:
+            fail("asset-inspect: %s hero start bottom at y %s, expected the ground line 160"
+                 % (f, heroes[0].get("y")))
+        for ts in rep.get("tileSets", []):
+            if not exists(ts.get("image", "")):
+                fail("asset-inspect: %s tile set picture %s missing" % (f, ts.get("image")))
+
+
 def run_rasterizer():
     r = subprocess.run(["bash", os.path.join(CONTENT, "check_maps.sh")], capture_output=True, text=True)
     if r.returncode != 0:
@@ -615,6 +665,8 @@ def main():
     ap = argparse.ArgumentParser(description="Checks the generated content.")
     ap.add_argument("--no-regen", action="store_true", help="skip the regeneration")
     ap.add_argument("--no-render", action="store_true", help="skip tmxrasterizer")
+    ap.add_argument("--inspector", help="path of the asset-inspect tool (default: $JW_ASSET_INSPECT, "
+                    "else the newest build/*/asset-inspect; skipped when there is none)")
     args = ap.parse_args()
 
     manifest_path = os.path.join(CONTENT, "manifest.sha256")
@@ -634,6 +686,11 @@ def main():
     check_fixed_resources()
     if not args.no_render:
         run_rasterizer()
+    inspector = find_inspector(args.inspector)
+    if inspector:
+        check_maps_with_engine(inspector)
+    else:
+        print("content check: note: asset-inspect not built, the engine-side map reading is skipped")
 
     if problems:
         seen = set()
