@@ -345,6 +345,40 @@ void BezierTo::update(float t) {
     BezierBy::update(t);
 }
 
+// ---- blink ----
+
+Blink* Blink::create(float duration, unsigned times) {
+    auto* a = new Blink();
+    a->initWithDuration(duration);
+    a->times_ = std::max(1u, times);
+    a->autorelease();
+    return a;
+}
+
+Blink* Blink::clone() const { return create(duration_, times_); }
+
+void Blink::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    wasVisible_ = target->isVisible();
+}
+
+void Blink::stop() {
+    if (target_) target_->setVisible(wasVisible_);
+    ActionInterval::stop();
+}
+
+void Blink::update(float t) {
+    if (!target_) return;
+    if (t >= 1.f) {
+        target_->setVisible(wasVisible_);
+        return;
+    }
+    // Each blink: the first half as the node started, the second half toggled.
+    float slice = 1.f / float(times_);
+    float m = std::fmod(t, slice);
+    target_->setVisible(m < slice * 0.5f ? wasVisible_ : !wasVisible_);
+}
+
 // ---- orbit turn ----
 
 OrbitTurn* OrbitTurn::create(float duration, float startAngle, float deltaAngle) {

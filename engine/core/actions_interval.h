@@ -176,6 +176,21 @@ protected:
     BezierConfig absolute_;
 };
 
+// Hides and shows the node `times` times; ends as visible as it started.
+class Blink : public ActionInterval {
+public:
+    static Blink* create(float duration, unsigned times);
+    Blink* clone() const override;
+    Blink* reverse() const override { return clone(); }
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+protected:
+    unsigned times_ = 1;
+    bool wasVisible_ = true;
+};
+
 // Turns the node about its vertical axis (rotationY, in degrees) from
 // `startAngle` by `deltaAngle`: 0 faces the viewer, 90 is edge-on, 180 shows
 // the back mirrored. Card flips run 0 -> 90, swap the face, then 270 -> 360.

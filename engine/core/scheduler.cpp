@@ -104,11 +104,13 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
     auto it = updateByTarget_.find(target);
     if (it != updateByTarget_.end()) {
         UpdateEntry* e = it->second;
-        if (e->priority == priority) {
+        // Outside a tick the entry can be changed in place; during one its
+        // callback may be the one running, so a fresh entry replaces it.
+        if (e->priority == priority && !ticking_) {
             e->callback = std::move(callback);
             return;
         }
-        // A new priority means a new place in the order.
+        paused = e->paused;
         e->dead = true;
         needsSweep_ = true;
         updateByTarget_.erase(it);

@@ -260,6 +260,17 @@ TEST_F(ActionTest, PausedAndDetachedNodesHoldTheirActions) {
     EXPECT_EQ(loose->getPositionY(), 50.f);
 }
 
+TEST_F(ActionTest, BlinkTogglesAndEndsAsItStarted) {
+    node->runAction(Blink::create(0.2f, 2));  // 10 frames, two blinks
+    std::string seen;
+    for (int i = 1; i <= 10; ++i) {
+        step();
+        // Frames clear of the half-blink boundaries.
+        if (i == 1 || i == 4 || i == 6 || i == 9 || i == 10) seen += node->isVisible() ? 'v' : '-';
+    }
+    EXPECT_EQ(seen, "v-v-v");
+}
+
 TEST_F(ActionTest, ShowHideAndRunningTwiceIsRefused) {
     node->runAction(Sequence::create(Hide::create(), DelayTime::create(0.1f), Show::create()));
     step();

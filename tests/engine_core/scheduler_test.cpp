@@ -88,6 +88,20 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndOthers) {
     EXPECT_EQ(sched().getTimerCount(), 0u);
 }
 
+TEST_F(SchedulerTest, AnUpdateMayRescheduleItself) {
+    int runs = 0;
+    std::function<void(float)> tick = [&](float) {
+        ++runs;
+        // Replaces the callback that is running right now.
+        std::string big(64, 'x');  // captured so that the old callback owns memory
+        sched().scheduleUpdate(&target, 0, false, [&, big](float dt) { tick(dt); });
+    };
+    sched().scheduleUpdate(&target, 0, false, [&](float dt) { tick(dt); });
+    step(3);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(sched().getUpdateCount(), 1u);
+}
+
 TEST_F(SchedulerTest, ACallbackMayDestroyItsOwnNode) {
     Scene* scene = runScene();
     Node* n = Node::create();
