@@ -61,12 +61,13 @@ class Canvas:
         if sa <= 0:
             return
         da = p[i + 3]
-        oa = sa + da * (255 - sa) // 255
+        db = da * (255 - sa)
+        oa = sa * 255 + db
         if oa == 0:
             return
         for k in range(3):
-            p[i + k] = (c[k] * sa + p[i + k] * da * (255 - sa) // 255) // oa
-        p[i + 3] = oa
+            p[i + k] = (c[k] * sa * 255 + p[i + k] * db) // oa
+        p[i + 3] = oa // 255
 
     def span(self, y, x0, x1, c):
         """Fills pixels x0..x1-1 of row y."""
@@ -304,6 +305,15 @@ class Canvas:
                 d = (y * w + x) * 4
                 out.px[d:d + 4] = self.px[s:s + 4]
         return out
+
+    def resized(self, w, h):
+        """Resize to w x h (nearest to twice the size, then a 2x box filter)."""
+        big = self.scaled(2.0 * w / self.w, 2.0 * h / self.h)
+        if big.w != 2 * w or big.h != 2 * h:
+            fixed = Canvas(2 * w, 2 * h)
+            fixed.copy_opaque(big.sub(0, 0, min(big.w, 2 * w), min(big.h, 2 * h)), 0, 0)
+            big = fixed
+        return big.downsample(2)
 
     def png(self):
         return encode_png(self.w, self.h, self.px)
