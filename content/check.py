@@ -241,11 +241,15 @@ def check_tables(t, strings):
                 fail("EquipsData recipe %d: material goods %d can never drop (only 0..7 drop)" % (eid, g))
             elif goods[g].get("shoujia", 0) <= 0:
                 fail("EquipsData recipe %d: material goods %d has no price" % (eid, g))
-    skills = {(r.get("hero"), r.get("id")) for r in t["SkillsData.json"]}
+    skills = {(r.get("hero"), r.get("id")): r for r in t["SkillsData.json"]}
     for h in range(3):
         for i in range(4):
             if (h, i) not in skills:
                 fail("SkillsData: row hero %d id %d missing" % (h, i))
+            elif not skills[(h, i)].get("miaoshu"):
+                fail("SkillsData: hero %d skill %d has no name (miaoshu)" % (h, i))
+            if not exists("kvoldui/%dskill%d.png" % (h + 1, i + 1)):
+                fail("kvoldui/%dskill%d.png missing (HUD icon of hero %d skill %d)" % (h + 1, i + 1, h, i))
     boxes = by_id(t["BoxData.json"])
     for bid, r in boxes.items():
         for eid in id_list(r.get("bianhao", "")) or []:
