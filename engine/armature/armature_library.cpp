@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 #include <thread>
 
 #include "engine/armature/armature_reader.h"
@@ -189,11 +190,16 @@ void ArmatureLibrary::startParse(const std::string& fullPath, const std::string&
     parsing_[fullPath] = job;
     // One short-lived thread per description: loading scenes ask for one at
     // a time, and the thread touches nothing but the job and the done list.
-    std::thread([this, job] {
+    auto work = [this, job] {
         job->result = readDescriptionFile(job->key, job->shownName);
         std::lock_guard<std::mutex> lock(doneMutex_);
         doneJobs_.push_back(job);
-    }).detach();
+    };
+    try {
+        std::thread(work).detach();
+    } catch (const std::system_error&) {
+        work();  // no thread to be had: parse here, still reported by pollAsync
+    }
 }
 
 void ArmatureLibrary::finishParse(const std::shared_ptr<ParseJob>& job) {
@@ -217,7 +223,9 @@ void ArmatureLibrary::finishParse(const std::shared_ptr<ParseJob>& job) {
 }
 
 void ArmatureLibrary::ensureHook() {
-    if (hookId_ != 0) return;
+    // Added afresh with every request: Director::reset() drops all hooks, and
+    // removing an id that is gone already is harmless.
+    if (hookId_ != 0) Director::instance().removeFrameHook(hookId_);
     hookId_ = Director::instance().addFrameHook(FramePhase::Armatures, [this](float) { pollAsync(); });
 }
 
