@@ -87,9 +87,12 @@ void KeyValueStore::loadFrom(const std::string& path) const {
             problem = "is not a JSON object";
     }
     if (problem.empty()) {
-        for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-            std::string key(it->name.GetString(), it->name.GetStringLength());
-            const auto& v = it->value;
+        // Indexed walk: iterator comparisons of this JSON library are
+        // ambiguous under C++20 for some compilers.
+        for (rapidjson::SizeType i = 0, n = doc.MemberCount(); i < n; ++i) {
+            const auto& member = *(doc.MemberBegin() + i);
+            std::string key(member.name.GetString(), member.name.GetStringLength());
+            const auto& v = member.value;
             if (v.IsString()) {
                 values_[key] = std::string(v.GetString(), v.GetStringLength());
             } else if (v.IsBool()) {

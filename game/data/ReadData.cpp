@@ -119,8 +119,7 @@ const rapidjson::Value* ReadData::rowAt(int row, const char* key) const {
     if (!doc_.IsArray() || row < 0 || static_cast<rapidjson::SizeType>(row) >= doc_.Size()) return nullptr;
     const rapidjson::Value& r = doc_[static_cast<rapidjson::SizeType>(row)];
     if (!r.IsObject()) return nullptr;
-    auto it = r.FindMember(key);
-    return it == r.MemberEnd() ? nullptr : &it->value;
+    return r.HasMember(key) ? &r[key] : nullptr;
 }
 
 int ReadData::getJsonKeyInt(int row, const char* key) const {
