@@ -499,6 +499,10 @@ void Node::visitChild(Node* child, Renderer& renderer, const Affine& world) {
     child->visit(renderer, world);
 }
 
+Node::TreeOrderScope::TreeOrderScope() : saved_(VisitContext::current) { VisitContext::current = nullptr; }
+
+Node::TreeOrderScope::~TreeOrderScope() { VisitContext::current = static_cast<VisitContext*>(saved_); }
+
 void Node::collectDrawOrder(Node* root, std::vector<Node*>& out) {
     if (!root) return;
     // Walks like visit() without drawing, keeping hidden nodes.

@@ -227,6 +227,20 @@ public:
     // honoured. Touch priority follows this order backwards.
     static void collectDrawOrder(Node* root, std::vector<Node*>& out);
 
+    // While one lives, visit() draws in plain tree order and defers nothing
+    // by global z. For code that draws a subtree into its own target (render
+    // textures, grids) in the middle of a scene's draw.
+    class TreeOrderScope {
+    public:
+        TreeOrderScope();
+        ~TreeOrderScope();
+        TreeOrderScope(const TreeOrderScope&) = delete;
+        TreeOrderScope& operator=(const TreeOrderScope&) = delete;
+
+    private:
+        void* saved_;
+    };
+
 protected:
     Vec2 position_;
     Vec2 anchor_;

@@ -157,6 +157,25 @@ TEST_F(NodeTest, GlobalZDrawsSubtreesAcrossTheScene) {
     enginetest::RecordingRenderer r;
     scene->render(r);
     EXPECT_EQ(log, (std::vector<std::string>{"bottom", "a", "b", "top", "top-child"}));
+    // Drawing a subtree into its own target keeps it whole, in tree order.
+    struct OwnTarget : Marker {
+        void visit(Renderer& r, const Affine& parent) override {
+            Node::TreeOrderScope plain;
+            Node::visit(r, parent);
+        }
+    };
+    log.clear();
+    auto* own = createAutoreleased<OwnTarget>();
+    own->label = "own";
+    own->log = &log;
+    Marker* lifted = Marker::create("lifted", &log);
+    lifted->setGlobalZOrder(50);
+    own->addChild(lifted);
+    scene->addChild(own);
+    scene->render(r);
+    EXPECT_EQ(log, (std::vector<std::string>{"bottom", "a", "b", "own", "lifted", "top", "top-child"}));
+    own->removeFromParent();
+
     std::vector<Node*> order;
     Node::collectDrawOrder(scene, order);
     ASSERT_EQ(order.size(), 6u);
