@@ -256,8 +256,36 @@ bool Armature::initWithData(std::shared_ptr<const ArmatureData> data,
         for (int i : data_->topologicalOrder) makeBone(i, data_->bones[size_t(i)].displayIndex);
         rebuildBoneList();
         computeTransforms();
+        updateContentSize();
     }
     return true;
+}
+
+Rect Armature::getDisplayBounds() const {
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (Bone* b : boneList_) {
+        Node* node = b->getDisplayNode();
+        if (!node || node->getParent() != b || !node->isVisible()) continue;
+        Rect local(Vec2(), node->getContentSize());
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) local = sprite->getQuadRect();
+        const Affine m = b->armatureTransform_.concat(node->getNodeToParentTransform());
+        const Vec2 corners[4] = {
+            m.apply({local.getMinX(), local.getMinY()}), m.apply({local.getMaxX(), local.getMinY()}),
+            m.apply({local.getMaxX(), local.getMaxY()}), m.apply({local.getMinX(), local.getMaxY()})};
+        for (const Vec2& p : corners) {
+            if (!any) {
+                x0 = x1 = p.x;
+                y0 = y1 = p.y;
+                any = true;
+            }
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+    }
+    return any ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
 }
 
 Bone* Armature::makeBone(int index, int defaultDisplay) {

@@ -204,6 +204,13 @@ public:
     std::vector<PosedContour> getBodyContours(bool refresh = true);
     std::vector<PosedContour> getAttackContours(bool refresh = true);
 
+    // The box around the pictures shown now, in the armature's own space.
+    // The armature's content size is its size, taken when the armature is
+    // made (the anchor stays at the origin, so this never moves the bones);
+    // call updateContentSize() to take it again.
+    Rect getDisplayBounds() const;
+    void updateContentSize() { setContentSize(getDisplayBounds().size); }
+
     // A child that outlines the contours every frame (body yellow, attack
     // white); for debugging.
     void setContourOverlayVisible(bool visible);

@@ -248,6 +248,13 @@ TEST_F(ArmatureLoading, SynchronousResourcesBringFramesAndSprites) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(sprite->isVisible());
     EXPECT_EQ(arm->getBone("0body")->getDisplayNode(), nullptr) << "an empty slot shows nothing";
+    // Pictures: body 32x32 centred at (0, 60), fist 32x32 centred at (30, 70).
+    Rect box = arm->getDisplayBounds();
+    EXPECT_NEAR(box.origin.x, -16.f, 1e-3);
+    EXPECT_NEAR(box.origin.y, 44.f, 1e-3);
+    EXPECT_NEAR(box.size.width, 62.f, 1e-3);
+    EXPECT_NEAR(box.size.height, 42.f, 1e-3);
+    EXPECT_EQ(arm->getContentSize(), Size(62.f, 42.f));
 
     // A display added by frame name at a new index and switched to.
     Bone* fist = arm->getBone("fist");
