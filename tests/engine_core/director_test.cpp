@@ -138,6 +138,34 @@ TEST_F(DirectorTest, ReplaceThroughAFadeLeavesOnlyTheNewScene) {
     EXPECT_TRUE(renderer.fills.empty());
 }
 
+TEST_F(DirectorTest, ReplacingDuringAFadeOrFromAnUpdateIsSafe) {
+    int alive = 0;
+    director().runWithScene(ProbeScene::create("first", &drawn, &alive));
+    director().replaceScene(ProbeScene::create("second", &drawn, &alive), 1.f);
+    step(10);
+    ASSERT_TRUE(director().isInTransition());
+    // Both scenes of the fade end; the third takes over at once.
+    ProbeScene* third = ProbeScene::create("third", &drawn, &alive);
+    director().replaceScene(third);
+    step();
+    EXPECT_EQ(director().getRunningScene(), third);
+    EXPECT_EQ(alive, 1);
+    EXPECT_TRUE(director().getEventDispatcher().isEnabled());
+    step(60);  // the old fade's timer is gone with it
+    EXPECT_EQ(director().getRunningScene(), third);
+
+    // A scene that replaces itself from its own update.
+    third->schedule(
+        [&](float) { director().replaceScene(ProbeScene::create("fourth", &drawn, &alive), 0.2f); }, "leave");
+    step();
+    third->unschedule("leave");
+    step(11);
+    auto* fourth = dynamic_cast<ProbeScene*>(director().getRunningScene());
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->name, "fourth");
+    EXPECT_EQ(alive, 1);
+}
+
 TEST_F(DirectorTest, ZeroSecondFadeIsImmediate) {
     int alive = 0;
     director().runWithScene(ProbeScene::create("old", &drawn, &alive));
