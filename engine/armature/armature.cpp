@@ -241,6 +241,7 @@ Armature* Armature::createEmpty(std::shared_ptr<const ArmatureData> data,
 }
 
 Armature::~Armature() {
+    std::erase(steppedArmatures(), this);  // normally done by onExit already
     for (auto& b : bones_)
         if (b) b->owner_ = nullptr;
 }
@@ -290,6 +291,7 @@ Rect Armature::getDisplayBounds() const {
 
 Bone* Armature::makeBone(int index, int defaultDisplay) {
     auto* bone = new Bone();
+    bone->armatureData_ = data_;
     bone->setup(this, index, &data_->bones[size_t(index)], defaultDisplay);
     bones_[size_t(index)] = bone;
     addChild(bone, nodeZ(bone->z_, index));

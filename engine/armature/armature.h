@@ -97,6 +97,8 @@ private:
     void resetToDefault();
 
     Armature* owner_ = nullptr;
+    // Keeps data_ valid for a bone held longer than its armature.
+    std::shared_ptr<const ArmatureData> armatureData_;
     const BoneData* data_ = nullptr;
     int index_ = -1;
     std::vector<Slot> slots_;

@@ -467,3 +467,17 @@ TEST_F(ArmaturePlayback, DebugOverlayOutlinesBodyYellowAndAttackWhiteInWorldSpac
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArmaturePlayback, ABoneHeldLongerThanItsArmatureStaysUsable) {
+    RefPtr<Bone> bone(arm_->getBone("fx"));
+    arm_.reset();
+    ArmatureLibrary::instance().removeAll();
+    AutoreleasePool::instance().drain();  // the armature and its data are gone now
+    EXPECT_EQ(bone->getArmature(), nullptr);
+    EXPECT_EQ(bone->getBoneName(), "fx");
+    EXPECT_EQ(bone->getParentBone(), nullptr);
+}
+
+}  // namespace
