@@ -30,8 +30,9 @@ TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
         }
         ttfReady = true;
     }
-    static std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
-    static std::set<std::string> reported;
+    // Kept reachable for the life of the process: fonts are never closed.
+    static auto& fonts = *new std::map<std::tuple<std::string, int, int>, TTF_Font*>();
+    static auto& reported = *new std::set<std::string>();
     std::string path =
         fontFile.empty() ? defaultFont() : FileSystem::instance().fullPathForFilename(fontFile);
     if (path.empty()) {

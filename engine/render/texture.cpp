@@ -358,6 +358,9 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     a.todo.push_back(full);
     if (!a.workerStarted) {
         a.workerStarted = true;
+        // Loads SDL_image's decoders here, so the worker and sync loads on
+        // this thread never race to initialise them.
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         std::thread([&a] { a.workerLoop(); }).detach();
     }
     a.wake.notify_one();
