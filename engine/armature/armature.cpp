@@ -170,7 +170,7 @@ void Bone::applyLook(int displayIndex, int z, Color3B colour, uint8_t opacity) {
 }
 
 void Bone::resetToDefault() {
-    local_ = data_->pose;
+    setLocal(data_->pose);
     applyLook(defaultDisplay_, data_->z, Color3B::white(), 255);
 }
 
@@ -349,7 +349,7 @@ bool Armature::assembleForMovement(const std::string& movementName) {
         Bone* b = bones_[size_t(mb.boneIndex)].get();
         if (!b || mb.frames.empty()) continue;
         const FrameData& f = mb.frames.front();
-        b->local_ = f.transform;
+        b->setLocal(f.transform);
         b->applyLook(f.displayIndex, f.z, f.colour, f.opacity);
     }
     computeTransforms();
@@ -449,16 +449,18 @@ void Armature::evaluateTracks() {
         if (k + 1 < n && t > float(a.frame) && a.tween != TweenEasing::None) {
             const FrameData& z = fr[size_t(k + 1)];
             float p = applyEasing(a.tween, (t - float(a.frame)) / float(z.frame - a.frame));
-            b->local_.x = lerp(a.transform.x, z.transform.x, p);
-            b->local_.y = lerp(a.transform.y, z.transform.y, p);
-            b->local_.rotation = lerp(a.transform.rotation, z.transform.rotation, p);
-            b->local_.scaleX = lerp(a.transform.scaleX, z.transform.scaleX, p);
-            b->local_.scaleY = lerp(a.transform.scaleY, z.transform.scaleY, p);
+            BoneTransform t;
+            t.x = lerp(a.transform.x, z.transform.x, p);
+            t.y = lerp(a.transform.y, z.transform.y, p);
+            t.rotation = lerp(a.transform.rotation, z.transform.rotation, p);
+            t.scaleX = lerp(a.transform.scaleX, z.transform.scaleX, p);
+            t.scaleY = lerp(a.transform.scaleY, z.transform.scaleY, p);
+            b->setLocal(t);
             colour = Color3B(lerpByte(a.colour.r, z.colour.r, p), lerpByte(a.colour.g, z.colour.g, p),
                              lerpByte(a.colour.b, z.colour.b, p));
             opacity = lerpByte(a.opacity, z.opacity, p);
         } else {
-            b->local_ = a.transform;
+            b->setLocal(a.transform);
         }
         // Display and z change when a key is entered, so a display switched
         // by hand stays until the next key.
@@ -477,9 +479,15 @@ void Armature::computeTransforms() {
     for (int i : data_->topologicalOrder) {
         Bone* b = bones_[size_t(i)].get();
         if (!b) continue;
-        Affine m = b->local_.toAffine();
         int p = data_->bones[size_t(i)].parentIndex;
         const Bone* parent = p >= 0 ? bones_[size_t(p)].get() : nullptr;
+        // Bones holding still under parents holding still keep their
+        // transform: most bones of most frames in real content.
+        bool moved = b->localChanged_ || (parent && parent->moved_);
+        b->localChanged_ = false;
+        b->moved_ = moved;
+        if (!moved) continue;
+        Affine m = b->local_.toAffine();
         if (parent) m = parent->armatureTransform_.concat(m);
         b->setArmatureTransform(m, parent);
     }

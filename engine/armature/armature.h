@@ -95,6 +95,13 @@ private:
     void setArmatureTransform(const Affine& m, const Bone* parent);
     Node* ensureSlotNode(int index);
     void resetToDefault();
+    void setLocal(const BoneTransform& t) {
+        if (t.x != local_.x || t.y != local_.y || t.rotation != local_.rotation ||
+            t.scaleX != local_.scaleX || t.scaleY != local_.scaleY) {
+            local_ = t;
+            localChanged_ = true;
+        }
+    }
 
     Armature* owner_ = nullptr;
     // Keeps data_ valid for a bone held longer than its armature.
@@ -108,6 +115,8 @@ private:
     Color3B tint_;
     uint8_t alpha_ = 255;
     BoneTransform local_;
+    bool localChanged_ = true;  // local_ differs from what armatureTransform_ was made of
+    bool moved_ = true;         // armatureTransform_ changed in the last computation
     Affine armatureTransform_;
     // Playback state for the current movement.
     const MovementBoneData* track_ = nullptr;
