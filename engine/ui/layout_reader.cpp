@@ -3,8 +3,12 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_library.h"
@@ -25,34 +29,165 @@ bool g_loadArmatureFiles = true;
 // Deeper trees are refused: no screen needs them, and the builder recurses.
 constexpr int kMaxDepth = 64;
 
+// Where in the file a value sits, e.g. "root/children[2]/title". Built as
+// text only when a message needs it: loading stays free of string work.
+struct Path {
+    const Path* parent = nullptr;
+    const char* label = "";
+    int index = -1;
+    explicit Path(const char* l) : label(l) {}
+    Path(const Path* p, const char* l, int i = -1) : parent(p), label(l), index(i) {}
+    std::string str() const {
+        std::string s;
+        if (parent) {
+            s = parent->str();
+            s.push_back('/');
+        }
+        s.append(label);
+        if (index >= 0) {
+            s.push_back('[');
+            s.append(std::to_string(index));
+            s.push_back(']');
+        }
+        return s;
+    }
+};
+
 struct Ctx {
     std::string file;
     std::string error;  // the first error; loading stops there
     bool failed = false;
 
-    bool fail(const std::string& path, const std::string& what) {
+    bool fail(const Path& path, const std::string& what) {
         if (!failed) {
             failed = true;
-            error = path + ": " + what;
+            error = path.str() + ": " + what;
         }
         return false;
     }
-    void warn(const std::string& path, const std::string& what) const {
-        logWarning("layout %s: %s: %s", file.c_str(), path.c_str(), what.c_str());
+    void warn(const Path& path, const std::string& what) const {
+        logWarning("layout %s: %s: %s", file.c_str(), path.str().c_str(), what.c_str());
     }
 };
 
 // ---- typed reads of optional keys: true when absent or well typed ----
 
-const Value* member(const Value& obj, const char* key) {
-    auto it = obj.FindMember(key);
-    // Compared by position: clang in C++20 finds the library's iterator ==
-    // ambiguous.
-    if (size_t(it - obj.MemberBegin()) >= obj.MemberCount()) return nullptr;
-    return &it->value;
-}
+// Member lookup by key. Each node object is asked for some 25 keys, most of
+// them absent; scanning its members for each was a large share of the load
+// time. Instead the members of the object being read are indexed once, by a
+// small id per key name, and keys (string literals) find their id by address.
+class MemberIndex {
+public:
+    static constexpr int kMaxKeys = 96;
 
-bool readInt(const Value& obj, const char* key, int& out, Ctx& c, const std::string& path) {
+    const Value* get(const Value& obj, const char* key) {
+        int id = idForLiteral(key);
+        if (id < 0) return scan(obj, key);
+        if (&obj != indexed_) reindex(obj);
+        const Slot& slot = slots_[size_t(id)];
+        return slot.stamp == stamp_ ? slot.value : nullptr;
+    }
+    // Forget the indexed object (its document is about to go away).
+    void reset() { indexed_ = nullptr; }
+
+private:
+    static const Value* scan(const Value& obj, const char* key) {
+        auto it = obj.FindMember(key);
+        // Compared by position: clang in C++20 finds the library's iterator
+        // == ambiguous.
+        if (size_t(it - obj.MemberBegin()) >= obj.MemberCount()) return nullptr;
+        return &it->value;
+    }
+    int idForLiteral(const char* key) {
+        // A small open-addressed table keyed by the literal's address.
+        size_t h = (reinterpret_cast<uintptr_t>(key) >> 3) & (kAddressSlots - 1);
+        for (size_t n = 0; n < kAddressSlots; ++n, h = (h + 1) & (kAddressSlots - 1)) {
+            if (addresses_[h].key == key) return addresses_[h].id;
+            if (!addresses_[h].key) break;
+        }
+        int id = lookupName(key);
+        h = (reinterpret_cast<uintptr_t>(key) >> 3) & (kAddressSlots - 1);
+        for (size_t n = 0; n < kAddressSlots; ++n, h = (h + 1) & (kAddressSlots - 1))
+            if (!addresses_[h].key) {
+                addresses_[h] = {key, id};
+                break;
+            }
+        return id;
+    }
+    int lookupName(const char* key) {
+        size_t length = std::strlen(key);
+        int id = names_.find(key, length);
+        if (id < 0 && names_.count < kMaxKeys) {
+            id = names_.insert(key, length);
+            indexed_ = nullptr;  // the new key was not indexed yet
+        }
+        return id;
+    }
+    void reindex(const Value& obj) {
+        ++stamp_;  // invalidates every slot at once
+        indexed_ = &obj;
+        if (!obj.IsObject()) return;
+        for (auto m = obj.MemberBegin(); size_t(m - obj.MemberBegin()) < obj.MemberCount(); ++m) {
+            int id = names_.find(m->name.GetString(), m->name.GetStringLength());
+            if (id < 0) continue;
+            Slot& slot = slots_[size_t(id)];
+            // The first of duplicate keys wins, as with a scan.
+            if (slot.stamp != stamp_) slot = {stamp_, &m->value};
+        }
+    }
+
+    struct Slot {
+        uint64_t stamp = 0;
+        const Value* value = nullptr;
+    };
+    struct Address {
+        const char* key = nullptr;
+        int id = -1;
+    };
+    static constexpr size_t kAddressSlots = 512;
+    const Value* indexed_ = nullptr;
+    uint64_t stamp_ = 1;
+    std::array<Slot, kMaxKeys> slots_{};
+    std::array<Address, kAddressSlots> addresses_{};
+    // Key names the code asks for, by FNV-1a hash with linear probing.
+    struct NameTable {
+        static constexpr size_t kSlots = 256;  // more than twice kMaxKeys
+        struct Entry {
+            std::string name;
+            int id = -1;
+        };
+        std::array<Entry, kSlots> entries;
+        int count = 0;
+        static size_t hash(const char* s, size_t n) {
+            uint32_t h = 2166136261u;
+            for (size_t i = 0; i < n; ++i) h = (h ^ uint8_t(s[i])) * 16777619u;
+            return h & (kSlots - 1);
+        }
+        int find(const char* s, size_t n) const {
+            for (size_t h = hash(s, n), k = 0; k < kSlots; ++k, h = (h + 1) & (kSlots - 1)) {
+                const Entry& e = entries[h];
+                if (e.id < 0) return -1;
+                if (e.name.size() == n && std::memcmp(e.name.data(), s, n) == 0) return e.id;
+            }
+            return -1;
+        }
+        int insert(const char* s, size_t n) {
+            for (size_t h = hash(s, n), k = 0; k < kSlots; ++k, h = (h + 1) & (kSlots - 1))
+                if (entries[h].id < 0) {
+                    entries[h] = {std::string(s, n), count};
+                    return count++;
+                }
+            return -1;
+        }
+    };
+    NameTable names_;
+};
+
+thread_local MemberIndex g_members;
+
+const Value* member(const Value& obj, const char* key) { return g_members.get(obj, key); }
+
+bool readInt(const Value& obj, const char* key, int& out, Ctx& c, const Path& path) {
     const Value* v = member(obj, key);
     if (!v) return true;
     if (!v->IsInt()) return c.fail(path, std::string("'") + key + "' must be an integer");
@@ -60,7 +195,7 @@ bool readInt(const Value& obj, const char* key, int& out, Ctx& c, const std::str
     return true;
 }
 
-bool readFloat(const Value& obj, const char* key, float& out, Ctx& c, const std::string& path) {
+bool readFloat(const Value& obj, const char* key, float& out, Ctx& c, const Path& path) {
     const Value* v = member(obj, key);
     if (!v) return true;
     if (!v->IsNumber() || !std::isfinite(v->GetDouble()) || std::fabs(v->GetDouble()) > 1e9)
@@ -69,7 +204,7 @@ bool readFloat(const Value& obj, const char* key, float& out, Ctx& c, const std:
     return true;
 }
 
-bool readBool(const Value& obj, const char* key, bool& out, Ctx& c, const std::string& path) {
+bool readBool(const Value& obj, const char* key, bool& out, Ctx& c, const Path& path) {
     const Value* v = member(obj, key);
     if (!v) return true;
     if (!v->IsBool()) return c.fail(path, std::string("'") + key + "' must be true or false");
@@ -77,7 +212,7 @@ bool readBool(const Value& obj, const char* key, bool& out, Ctx& c, const std::s
     return true;
 }
 
-bool readString(const Value& obj, const char* key, std::string& out, Ctx& c, const std::string& path) {
+bool readString(const Value& obj, const char* key, std::string& out, Ctx& c, const Path& path) {
     const Value* v = member(obj, key);
     if (!v) return true;
     if (!v->IsString()) return c.fail(path, std::string("'") + key + "' must be a string");
@@ -93,7 +228,7 @@ bool numberPair(const Value& v, Vec2& out) {
     return true;
 }
 
-bool readVec2(const Value& obj, const char* key, Vec2& out, bool& present, Ctx& c, const std::string& path) {
+bool readVec2(const Value& obj, const char* key, Vec2& out, bool& present, Ctx& c, const Path& path) {
     const Value* v = member(obj, key);
     present = v != nullptr;
     if (!v) return true;
@@ -102,7 +237,7 @@ bool readVec2(const Value& obj, const char* key, Vec2& out, bool& present, Ctx& 
     return true;
 }
 
-bool readSize(const Value& obj, const char* key, Size& out, bool& present, Ctx& c, const std::string& path) {
+bool readSize(const Value& obj, const char* key, Size& out, bool& present, Ctx& c, const Path& path) {
     Vec2 v;
     if (!readVec2(obj, key, v, present, c, path)) return false;
     if (!present) return true;
@@ -111,8 +246,7 @@ bool readSize(const Value& obj, const char* key, Size& out, bool& present, Ctx& 
     return true;
 }
 
-bool readByte(const Value& obj, const char* key, uint8_t& out, bool& present, Ctx& c,
-              const std::string& path) {
+bool readByte(const Value& obj, const char* key, uint8_t& out, bool& present, Ctx& c, const Path& path) {
     const Value* v = member(obj, key);
     present = v != nullptr;
     if (!v) return true;
@@ -122,8 +256,7 @@ bool readByte(const Value& obj, const char* key, uint8_t& out, bool& present, Ct
     return true;
 }
 
-bool readColour(const Value& obj, const char* key, Color3B& out, bool& present, Ctx& c,
-                const std::string& path) {
+bool readColour(const Value& obj, const char* key, Color3B& out, bool& present, Ctx& c, const Path& path) {
     const Value* v = member(obj, key);
     present = v != nullptr;
     if (!v) return true;
@@ -141,7 +274,7 @@ bool readColour(const Value& obj, const char* key, Color3B& out, bool& present, 
 
 // ---- pictures ----
 
-void warnPicture(Ctx& c, const std::string& path, const std::string& picture) {
+void warnPicture(Ctx& c, const Path& path, const std::string& picture) {
     c.warn(path, "picture '" + picture + "' not found");
 }
 
@@ -163,7 +296,7 @@ Node* createOfKind(const std::string& kind) {
     return nullptr;
 }
 
-bool readHAlign(const Value& obj, TextHAlignment& out, Ctx& c, const std::string& path) {
+bool readHAlign(const Value& obj, TextHAlignment& out, Ctx& c, const Path& path) {
     std::string s;
     if (!readString(obj, "hAlign", s, c, path)) return false;
     if (s.empty()) return true;
@@ -178,7 +311,7 @@ bool readHAlign(const Value& obj, TextHAlignment& out, Ctx& c, const std::string
     return true;
 }
 
-bool readVAlign(const Value& obj, TextVAlignment& out, Ctx& c, const std::string& path) {
+bool readVAlign(const Value& obj, TextVAlignment& out, Ctx& c, const Path& path) {
     std::string s;
     if (!readString(obj, "vAlign", s, c, path)) return false;
     if (s.empty()) return true;
@@ -193,7 +326,7 @@ bool readVAlign(const Value& obj, TextVAlignment& out, Ctx& c, const std::string
     return true;
 }
 
-bool applyPanel(const Value& v, Layout* panel, Ctx& c, const std::string& path) {
+bool applyPanel(const Value& v, Layout* panel, Ctx& c, const Path& path) {
     Color3B bg;
     bool has = false;
     if (!readColour(v, "backgroundColour", bg, has, c, path)) return false;
@@ -210,7 +343,7 @@ bool applyPanel(const Value& v, Layout* panel, Ctx& c, const std::string& path) 
     return true;
 }
 
-bool applyText(const Value& v, Text* t, Ctx& c, const std::string& path) {
+bool applyText(const Value& v, Text* t, Ctx& c, const Path& path) {
     std::string text, font;
     float size = 20.f;
     if (!readString(v, "text", text, c, path) || !readString(v, "font", font, c, path) ||
@@ -224,7 +357,8 @@ bool applyText(const Value& v, Text* t, Ctx& c, const std::string& path) {
         Color3B oc = Color3B::black();
         bool has = false;
         int width = 1;
-        if (!readColour(*o, "colour", oc, has, c, path + "/outline") || !readInt(*o, "width", width, c, path))
+        if (!readColour(*o, "colour", oc, has, c, Path(&path, "outline")) ||
+            !readInt(*o, "width", width, c, path))
             return false;
         if (width < 0 || width > 64) return c.fail(path, "outline 'width' must be 0..64");
         if (width > 0) t->enableOutline(Color4B(oc, 255), width);
@@ -242,7 +376,7 @@ bool applyText(const Value& v, Text* t, Ctx& c, const std::string& path) {
     return true;
 }
 
-bool applyButton(const Value& v, Button* b, Ctx& c, const std::string& path) {
+bool applyButton(const Value& v, Button* b, Ctx& c, const Path& path) {
     std::string normal, pressed, disabled;
     if (!readString(v, "normal", normal, c, path) || !readString(v, "pressed", pressed, c, path) ||
         !readString(v, "disabled", disabled, c, path))
@@ -264,7 +398,7 @@ bool applyButton(const Value& v, Button* b, Ctx& c, const std::string& path) {
         float size = 20.f;
         Color3B colour;
         bool has = false;
-        const std::string tp = path + "/title";
+        const Path tp(&path, "title");
         if (!readString(*t, "text", text, c, tp) || !readString(*t, "font", font, c, tp) ||
             !readFloat(*t, "size", size, c, tp) || !readColour(*t, "colour", colour, has, c, tp))
             return false;
@@ -277,7 +411,7 @@ bool applyButton(const Value& v, Button* b, Ctx& c, const std::string& path) {
     return true;
 }
 
-bool applyPictureNode(const Value& v, Node* n, Ctx& c, const std::string& path) {
+bool applyPictureNode(const Value& v, Node* n, Ctx& c, const Path& path) {
     std::string pic;
     bool fx = false, fy = false;
     if (!readString(v, "picture", pic, c, path) || !readBool(v, "flipX", fx, c, path) ||
@@ -293,8 +427,8 @@ bool applyPictureNode(const Value& v, Node* n, Ctx& c, const std::string& path) 
             if (SpriteFrame* f = SpriteFrameCache::instance().getSpriteFrameByName(pic)) {
                 s->setSpriteFrame(f);
                 ok = true;
-            } else if (FileSystem::instance().isFileExist(pic)) {
-                ok = s->setTexture(pic);
+            } else if (std::string full = resolvePictureFile(pic); !full.empty()) {
+                ok = s->setTexture(full);
             }
             if (!ok) warnPicture(c, path, pic);
         }
@@ -304,7 +438,7 @@ bool applyPictureNode(const Value& v, Node* n, Ctx& c, const std::string& path) 
     return true;
 }
 
-bool applyKind(const std::string& kind, const Value& v, Node* n, Ctx& c, const std::string& path) {
+bool applyKind(const std::string& kind, const Value& v, Node* n, Ctx& c, const Path& path) {
     if (kind == "panel") return applyPanel(v, static_cast<Layout*>(n), c, path);
     if (kind == "image" || kind == "sprite") return applyPictureNode(v, n, c, path);
     if (kind == "button") return applyButton(v, static_cast<Button*>(n), c, path);
@@ -393,7 +527,7 @@ std::string stripExtension(const std::string& file) {
     return file.substr(0, dot);
 }
 
-Node* createArmatureNode(const Value& v, Ctx& c, const std::string& path) {
+Node* createArmatureNode(const Value& v, Ctx& c, const Path& path) {
     std::string name, file, movement;
     int movementIndex = -1;
     if (!readString(v, "armature", name, c, path) || !readString(v, "file", file, c, path) ||
@@ -441,7 +575,7 @@ void addToParent(Node* parent, Node* child, int z) {
     parent->addChild(child, z, child->getTag());
 }
 
-Node* buildNode(const Value& v, Ctx& c, const std::string& path, int depth) {
+Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
     if (depth > kMaxDepth) {
         c.fail(path, "nodes nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return nullptr;
@@ -528,7 +662,7 @@ Node* buildNode(const Value& v, Ctx& c, const std::string& path, int depth) {
             return nullptr;
         }
         for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
-            std::string childPath = path + "/children[" + std::to_string(i) + "]";
+            Path childPath(&path, "children", int(i));
             Node* child = buildNode((*children)[i], c, childPath, depth + 1);
             if (!child) return nullptr;
             addToParent(node.get(), child, child->getLocalZOrder());
@@ -543,7 +677,7 @@ Node* buildNode(const Value& v, Ctx& c, const std::string& path, int depth) {
 
 // ---- timeline ----
 
-bool readEase(const Value& key, TimelineEase& out, Ctx& c, const std::string& path) {
+bool readEase(const Value& key, TimelineEase& out, Ctx& c, const Path& path) {
     std::string e;
     if (!readString(key, "ease", e, c, path)) return false;
     static const std::pair<const char*, TimelineEase> names[] = {
@@ -561,7 +695,7 @@ bool readEase(const Value& key, TimelineEase& out, Ctx& c, const std::string& pa
 }
 
 std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
-    const std::string path = "timeline";
+    const Path path("timeline");
     if (!v.IsObject()) {
         c.fail(path, "must be an object");
         return nullptr;
@@ -582,7 +716,7 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
         }
         for (rapidjson::SizeType i = 0; i < tracks->Size(); ++i) {
             const Value& t = (*tracks)[i];
-            std::string tp = path + "/tracks[" + std::to_string(i) + "]";
+            Path tp(&path, "tracks", int(i));
             if (!t.IsObject()) {
                 c.fail(tp, "a track must be an object");
                 return nullptr;
@@ -617,7 +751,7 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
             }
             for (rapidjson::SizeType k = 0; k < frames->Size(); ++k) {
                 const Value& f = (*frames)[k];
-                std::string fp = tp + "/frames[" + std::to_string(k) + "]";
+                Path fp(&tp, "frames", int(k));
                 if (!f.IsObject()) {
                     c.fail(fp, "a key frame must be an object");
                     return nullptr;
@@ -689,7 +823,17 @@ struct Parsed {
     std::shared_ptr<TimelineData> timeline;
 };
 
+bool parseLayoutDocument(const std::string& json, const std::string& file, Parsed& out, bool buildTree);
+
 bool parseLayout(const std::string& json, const std::string& file, Parsed& out, bool buildTree) {
+    // A new document may reuse the addresses of the last one's values.
+    g_members.reset();
+    bool ok = parseLayoutDocument(json, file, out, buildTree);
+    g_members.reset();
+    return ok;
+}
+
+bool parseLayoutDocument(const std::string& json, const std::string& file, Parsed& out, bool buildTree) {
     Ctx c;
     c.file = file;
     rapidjson::Document doc;
@@ -717,7 +861,7 @@ bool parseLayout(const std::string& json, const std::string& file, Parsed& out, 
         if (!out.timeline) return bad(c.error);
     }
     if (!buildTree) return true;
-    Node* node = buildNode(*root, c, "root", 0);
+    Node* node = buildNode(*root, c, Path("root"), 0);
     if (!node) return bad(c.failed ? c.error : "root: could not be built");
     auto* widget = dynamic_cast<Widget*>(node);
     if (!widget)
@@ -729,8 +873,8 @@ bool parseLayout(const std::string& json, const std::string& file, Parsed& out, 
             Node* target =
                 track.tag != -1 ? findNodeByTag(widget, track.tag) : findNodeByName(widget, track.name);
             if (!target)
-                c.warn("timeline", track.tag != -1 ? "no node with tag " + std::to_string(track.tag)
-                                                   : "no node named '" + track.name + "'");
+                c.warn(Path("timeline"), track.tag != -1 ? "no node with tag " + std::to_string(track.tag)
+                                                         : "no node named '" + track.name + "'");
         }
         widget->setTimelineData(out.timeline);
     }

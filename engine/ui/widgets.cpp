@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
@@ -33,12 +34,35 @@ void fitInto(Sprite* s, Size size) {
 
 }  // namespace
 
+std::string resolvePictureFile(const std::string& picture) {
+    // Layouts name the same few pictures hundreds of times; looking each up
+    // through every search path again dominated loading. Found paths are
+    // remembered while the search paths stay the same.
+    static std::unordered_map<std::string, std::string> found;
+    static std::string signature;
+    const FileSystem& fs = FileSystem::instance();
+    std::string now = fs.getDefaultPath();
+    for (const auto& p : fs.getSearchPaths()) {
+        now += '\n';
+        now += p;
+    }
+    if (now != signature) {
+        found.clear();
+        signature = std::move(now);
+    }
+    if (auto it = found.find(picture); it != found.end()) return it->second;
+    std::string full = fs.fullPathForFilename(picture);
+    if (!full.empty()) found.emplace(picture, full);
+    return full;
+}
+
 Sprite* createPictureSprite(const std::string& picture) {
     if (picture.empty()) return nullptr;
     if (SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(picture))
         return Sprite::createWithSpriteFrame(frame);
-    if (!FileSystem::instance().isFileExist(picture)) return nullptr;
-    return Sprite::create(picture);
+    std::string full = resolvePictureFile(picture);
+    if (full.empty()) return nullptr;
+    return Sprite::create(full);
 }
 
 // ---------------------------------------------------------------- Layout
@@ -430,8 +454,9 @@ bool TextAtlas::setProperty(const std::string& text, const std::string& picture,
     start_ = startChar.empty() ? '0' : startChar[0];
     texture_ = nullptr;
     textureHold_.reset();
-    if (!picture.empty() && FileSystem::instance().isFileExist(picture)) {
-        texture_ = TextureCache::instance().addImage(picture);
+    std::string full = picture.empty() ? std::string() : resolvePictureFile(picture);
+    if (!full.empty()) {
+        texture_ = TextureCache::instance().addImage(full);
         textureHold_ = RefPtr<Ref>(texture_);
     }
     setString(text);

@@ -19,6 +19,8 @@ namespace engine::ui {
 // cache has one, else a picture file through the search paths. nullptr when
 // neither exists (no log line; callers say what was missing).
 Sprite* createPictureSprite(const std::string& picture);
+// Full path of a picture file through the search paths ("" when missing).
+std::string resolvePictureFile(const std::string& picture);
 
 // Panel: a rectangle with an optional background colour or picture that may
 // clip its children to its box.
