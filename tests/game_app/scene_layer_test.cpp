@@ -13,6 +13,9 @@
 #include "engine/ui/widget.h"
 #include "recording_bridge.h"
 #include "script/Script.h"
+#if __has_include("data/UIAction.h")
+#include "data/UIAction.h"
+#endif
 
 using engine::KeyCode;
 using TouchType = engine::ui::TouchEventType;
@@ -117,6 +120,12 @@ TEST_F(SceneLayerTest, SceneFlagsAndPageButtons) {
     EXPECT_EQ(scene->getLayerScript(), nullptr);
     EXPECT_FALSE(scene->setAllPageBtn(true)) << "no screen animation runs";
     EXPECT_TRUE(scene->getIsShowHideUI());
+#if __has_include("data/UIAction.h")
+    UIAction::addActionCount(1);
+    EXPECT_TRUE(scene->setAllPageBtn(false)) << "a screen animation runs";
+    EXPECT_TRUE(scene->getIsShowHideUI()) << "left as it was while animating";
+    UIAction::setActionCountZero();
+#endif
 }
 
 // changOpacity: only 0..255 reach the layout root.
