@@ -358,16 +358,19 @@ def icon_armature():
     from . import data_tables as T
     rows = {r["id"]: r for r in T.equip_rows()}
     arm = Arm("iconAnimation")
-    arm.bone("icon", None, 0, 0, displays=[], display=0)
-    disp = []
+    per = 56  # displays per bone stay under the format's limit of 64
+    names = []
     for eid in range(111):
         r = rows.get(eid, {"bujian": 7, "pipei": 0})
         arm.picture("eq_%d.png" % eid, item_icon(r["bujian"], T.equip_tier(eid), r["pipei"]))
-        disp.append("eq_%d.png" % eid)
-    arm.bone_index["icon"]["displays"] = disp
+        names.append("eq_%d.png" % eid)
+    nb = (len(names) + per - 1) // per
+    for k in range(nb):
+        arm.bone("icon%d" % k, None, 0, 0, displays=names[k * per:(k + 1) * per], display=-1)
     for eid in range(111):
         mv = arm.movement(str(eid), 2)
-        mv.key("icon", 0, display=eid)
+        for k in range(nb):
+            mv.key("icon%d" % k, 0, display=eid % per if k == eid // per else -1)
     return arm
 
 
