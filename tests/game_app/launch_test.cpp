@@ -111,7 +111,10 @@ TEST_F(LaunchTest, BackgroundWithMusicOffStillStopsAndRestartsTheLoop) {
 TEST_F(LaunchTest, HostEndStopsAudioThenTheLoop) {
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     audio.out->calls.clear();
+    bool loopEndedFirst = true;
+    audio.out->onEnd = [&] { loopEndedFirst = engine::Director::instance().isEnded(); };
     AppDelegate::endFromHost();
+    EXPECT_FALSE(loopEndedFirst) << "the audio stops before the main loop ends";
     EXPECT_EQ(audio.out->calls, (Calls{"pauseMusic", "pauseEffects", "end"}));
     EXPECT_FALSE(Audio::hasInstance());
     EXPECT_TRUE(engine::Director::instance().isEnded());

@@ -1,6 +1,7 @@
 #pragma once
 // An audio output that records every call as text, in order.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 class RecordingOutput : public AudioOutput {
 public:
     std::vector<std::string> calls;
+    std::function<void()> onEnd;  // runs inside end()
     std::vector<std::string> effects() const {
         std::vector<std::string> out;
         for (const auto& c : calls)
@@ -30,7 +32,10 @@ public:
     void pauseAllEffects() override { calls.push_back("pauseEffects"); }
     void resumeAllEffects() override { calls.push_back("resumeEffects"); }
     void preloadEffect(const std::string& path) override { calls.push_back("preloadEffect " + path); }
-    void end() override { calls.push_back("end"); }
+    void end() override {
+        calls.push_back("end");
+        if (onEnd) onEnd();
+    }
 };
 
 // Installs a fresh RecordingOutput and a fresh Audio for one test.
