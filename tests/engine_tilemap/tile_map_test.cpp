@@ -43,6 +43,8 @@ protected:
         engine::FileSystem::instance().setDefaultPath(kFixtures);
         engine::FileSystem::instance().setSearchPaths({});
     }
+    // Maps are handed out autoreleased, as the game gets them.
+    void TearDown() override { engine::AutoreleasePool::instance().drain(); }
 };
 
 }  // namespace

@@ -33,6 +33,8 @@ protected:
 
 using T = TouchEventType;
 
+class WidgetLook : public uitest::UiTest {};
+
 }  // namespace
 
 TEST_F(WidgetTouch, ButtonHearsTheFourTouchTypes) {
@@ -227,7 +229,7 @@ TEST_F(WidgetTouch, ListViewStacksItemsFromTheTop) {
     EXPECT_EQ(list->getInnerContainer()->getChildrenCount(), 0u);
 }
 
-TEST(RadialProgress, SectorRunsClockwiseFromTwelve) {
+TEST_F(WidgetLook, RadialSectorRunsClockwiseFromTwelve) {
     RefPtr<RadialProgress> r(RadialProgress::create());
     r->setContentSize(Size(100, 100));
     using P = std::vector<Vec2>;
@@ -259,7 +261,7 @@ TEST(RadialProgress, SectorRunsClockwiseFromTwelve) {
     EXPECT_EQ(r->getPercentage(), 0.f);
 }
 
-TEST(LoadingBar, PercentIsClamped) {
+TEST_F(WidgetLook, LoadingBarPercentIsClamped) {
     RefPtr<LoadingBar> bar(LoadingBar::create());
     for (auto [in, out] : std::vector<std::pair<float, float>>{{-3, 0}, {42.5f, 42.5f}, {250, 100}}) {
         bar->setPercent(in);
