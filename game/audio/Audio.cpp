@@ -1,5 +1,6 @@
 #include "audio/Audio.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/GameNames.h"
@@ -241,6 +242,7 @@ void Audio::getFilePathAtVec(std::vector<std::string>& names, const std::string&
     // The resources are plain folders here, not an application package:
     // list the directory itself, audio files only, in a stable order.
     std::vector<std::string> found = engine::FileSystem::instance().listDirectory(directory);
+    std::sort(found.begin(), found.end());
     const std::string ext = _mformat;
     for (const std::string& name : found) {
         if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {

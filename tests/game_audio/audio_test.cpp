@@ -149,7 +149,6 @@ TEST_F(AudioTest, PreloadListsEverySearchPathsAudioFiles) {
     audio->getPrepareData(list);
     std::vector<std::pair<int, std::string>> got;
     for (auto* p : list) got.emplace_back(p->getType(), p->getPath());
-    std::sort(got.begin() + 1, got.end());  // listing order inside a folder is not fixed
     EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{0, "music/bgsound/0kaichang.ogg"},
                                                              {1, "music/sound/fire.ogg"},
                                                              {1, "music/uisound/button.ogg"},
