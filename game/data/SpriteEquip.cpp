@@ -5,6 +5,7 @@
 
 #include "data/GameData.h"
 #include "data/Tools.h"
+#include "engine/armature/armature.h"
 
 namespace {
 
@@ -214,7 +215,21 @@ std::string SpriteEquip::getAttributeText3(bool newline, int n) const {
     const char* sep = newline ? " \n" : " ";
     int seen = 0;
     for (int i = 0; i < 9; ++i)
-        if (v[i] >= 1 && ++seen == n)
-            return attributeLine(sep, kLabelKeys[i], v[i]);
+        if (v[i] >= 1 && ++seen == n) return attributeLine(sep, kLabelKeys[i], v[i]);
     return "";
+}
+
+engine::Node* SpriteEquip::getIcon() {
+    engine::Armature* frame = engine::Armature::create("uianmation");
+    if (!frame) return nullptr;
+    const int grade = gradeLevel_ < 0 ? 0 : gradeLevel_ > 4 ? 4 : gradeLevel_;
+    frame->play("ui-" + std::to_string(grade + 1));
+    if (engine::Armature* picture = engine::Armature::create("iconAnimation")) {
+        picture->play(getObjId());
+        frame->addChild(picture, 20);
+    }
+    if (icon_) icon_->removeFromParent();
+    icon_ = engine::RefPtr<engine::Node>(frame);
+    addChild(frame);
+    return frame;
 }

@@ -104,7 +104,7 @@ public:
     // The icon: the grade frame armature with the item's picture on top.
     // nullptr when the icon armatures are not available.
     engine::Node* getIcon();
-    engine::Node* getIconNode() const { return icon_; }
+    engine::Node* getIconNode() const { return icon_.get(); }
 
     Equip* getTemplate() const { return templ_; }
 
@@ -127,5 +127,5 @@ private:
     int zhanli_ = 0, shoujia_ = 0;
     float jinglian_ = 1.0f;
     Equip* templ_ = nullptr;
-    engine::Node* icon_ = nullptr;
+    engine::RefPtr<engine::Node> icon_;
 };

@@ -1,5 +1,7 @@
 #include "data/SpriteGoods.h"
 
+#include "engine/armature/armature.h"
+
 SpriteGoods* SpriteGoods::create(Goods* templ) {
     if (!templ) return nullptr;
     auto* item = new SpriteGoods();
@@ -26,4 +28,14 @@ void SpriteGoods::initType(Goods* templ) {
     bujian_ = templ->bujian;
     shoujia_ = templ->shoujia;
     num_ = 1;
+}
+
+engine::Node* SpriteGoods::getIcon() {
+    engine::Armature* picture = engine::Armature::create("goodsAnimation");
+    if (!picture) return nullptr;
+    picture->play(getObjId());
+    if (icon_) icon_->removeFromParent();
+    icon_ = engine::RefPtr<engine::Node>(picture);
+    addChild(picture);
+    return picture;
 }

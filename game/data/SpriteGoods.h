@@ -34,7 +34,7 @@ public:
     // The goods armature playing the movement of this goods id; nullptr when
     // the armature is not available.
     engine::Node* getIcon();
-    engine::Node* getIconNode() const { return icon_; }
+    engine::Node* getIconNode() const { return icon_.get(); }
 
     Goods* getTemplate() const { return templ_; }
 
@@ -45,5 +45,5 @@ private:
     int shoujia_ = 0;
     int num_ = 1;
     Goods* templ_ = nullptr;
-    engine::Node* icon_ = nullptr;
+    engine::RefPtr<engine::Node> icon_;
 };
