@@ -1,14 +1,10 @@
 #include "app/SceneBase.h"
 
 #include "app/Create.h"
+#include "data/UIAction.h"
 #include "engine/core/director.h"
 #include "platform/HostBridge.h"
 #include "platform/MessageAD.h"
-
-#if __has_include("data/UIAction.h")
-#include "data/UIAction.h"
-#define JW_HAVE_UIACTION 1
-#endif
 
 SceneBase* SceneBase::create() { return createWithInit<SceneBase>(); }
 
@@ -40,11 +36,7 @@ void SceneBase::onKeyReleased(engine::KeyCode key, engine::Event* event) {
 }
 
 bool SceneBase::setAllPageBtn(bool on) {
-#ifdef JW_HAVE_UIACTION
     bool animating = UIAction::isActionIng();
-#else
-    bool animating = false;
-#endif
     if (!animating) isShowHideUI = on;
     return animating;
 }

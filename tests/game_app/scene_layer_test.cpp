@@ -6,6 +6,7 @@
 #include "app/Create.h"
 #include "app/LayerBase.h"
 #include "app/SceneBase.h"
+#include "data/UIAction.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/render/clipping_node.h"
@@ -13,9 +14,6 @@
 #include "engine/ui/widget.h"
 #include "recording_bridge.h"
 #include "script/Script.h"
-#if __has_include("data/UIAction.h")
-#include "data/UIAction.h"
-#endif
 
 using engine::KeyCode;
 using TouchType = engine::ui::TouchEventType;
@@ -120,12 +118,10 @@ TEST_F(SceneLayerTest, SceneFlagsAndPageButtons) {
     EXPECT_EQ(scene->getLayerScript(), nullptr);
     EXPECT_FALSE(scene->setAllPageBtn(true)) << "no screen animation runs";
     EXPECT_TRUE(scene->getIsShowHideUI());
-#if __has_include("data/UIAction.h")
     UIAction::addActionCount(1);
     EXPECT_TRUE(scene->setAllPageBtn(false)) << "a screen animation runs";
     EXPECT_TRUE(scene->getIsShowHideUI()) << "left as it was while animating";
     UIAction::setActionCountZero();
-#endif
 }
 
 // changOpacity: only 0..255 reach the layout root.
