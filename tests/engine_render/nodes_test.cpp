@@ -390,3 +390,39 @@ TEST_F(NodesTest, ScreenshotWritesPng) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window target runs the same drawing code; SDL's dummy video driver
+// gives a window without a display.
+TEST(WindowTarget, DrawsWithTheSameCodeAndLetterbox) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 640, 400, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << SDL_GetError();
+    }
+    SdlRenderer* r = SdlRenderer::createForWindow(window);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->isOffscreen());
+    EXPECT_FLOAT_EQ(r->getPixelScale(), 0.5f);
+    EXPECT_EQ(r->getViewportPixels(), Rect(0, 20, 640, 360));
+    {
+        RefPtr<LayerColor> layer(LayerColor::create(kBlue, 100, 100));
+        layer->setPosition(0, 0);
+        r->beginFrame(kRed);
+        layer->visit(*r, Affine::identity());
+        // Read before presenting: a presented back buffer is undefined.
+        rt::Snapshot s(*r);
+        EXPECT_COLOR_NEAR(s.pixel(10, 5), kBlack);   // bar
+        EXPECT_COLOR_NEAR(s.pixel(300, 100), kRed);  // clear colour
+        EXPECT_COLOR_NEAR(s.at({50, 50}), kBlue);    // bottom-left layer
+        r->endFrame();
+    }
+    AutoreleasePool::instance().drain();
+    delete r;
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
