@@ -622,8 +622,11 @@ void Armature::stepAll(float dt) {
     // A snapshot, retained: callbacks add, remove and destroy armatures.
     RefVector<Armature> snapshot;
     for (Armature* a : steppedArmatures()) snapshot.pushBack(a);
+    // Like the actions, armatures follow the scheduler's time scale.
+    dt *= Director::instance().getScheduler().getTimeScale();
     for (Armature* a : snapshot) {
-        if (!a->isRunning() || a->animationPaused_) continue;
+        // A node paused as a whole (Node::pause) stops its animation too.
+        if (!a->isRunning() || a->animationPaused_ || a->isPaused()) continue;
         a->step(dt);
     }
 }

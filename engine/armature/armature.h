@@ -14,10 +14,11 @@
 // game's 50 Hz logic. getCurrentFrameIndex() is the whole frame the playhead
 // is in (0 .. duration - 1) and may skip values between steps.
 //
-// Stepping. Running armatures (in the running scene, not paused) are stepped
-// by the director's armature frame hook, after the scene's update and the
-// actions of that frame; update(dt) steps one by hand (also while paused,
-// which only stops the automatic stepping).
+// Stepping. Running armatures (in the running scene, neither the animation
+// nor the node paused) are stepped by the director's armature frame hook,
+// after the scene's update and the actions of that frame, with the
+// scheduler's time scale applied; update(dt) steps one by hand (also while
+// paused, which only stops the automatic stepping).
 //
 // Callbacks (movement start / complete / loop complete, frame events) are
 // delivered during a step, on the main thread. A callback may play another

@@ -481,3 +481,21 @@ TEST_F(ArmaturePlayback, ABoneHeldLongerThanItsArmatureStaysUsable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArmaturePlayback, NodePauseAndTimeScaleApplyToAutomaticStepping) {
+    auto* scene = Scene::create();
+    Director::instance().runWithScene(scene);
+    scene->addChild(arm_.get());
+    ASSERT_TRUE(arm_->play("attack"));
+    arm_->pause();
+    Director::instance().mainLoopStep(kFrame);
+    EXPECT_EQ(arm_->getCurrentFrameIndex(), 0);
+    arm_->resume();
+    Director::instance().getScheduler().setTimeScale(3.f);
+    Director::instance().mainLoopStep(kFrame);
+    EXPECT_EQ(arm_->getCurrentFrameIndex(), 3);
+}
+
+}  // namespace
