@@ -502,7 +502,8 @@ void Armature::applyPose() {
 void Armature::update(float dt) { step(dt); }
 
 void Armature::step(float dt) {
-    if (!movement_) return;
+    // Finished movements cost nothing (skill effects wait hidden like this).
+    if (!movement_ || (complete_ && !pendingStart_)) return;
     // Callbacks may drop the last reference or change the movement; keep
     // the object and the data alive until this step is over.
     RefPtr<Armature> keep(this);
