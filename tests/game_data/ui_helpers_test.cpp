@@ -83,6 +83,7 @@ TEST_F(UiHelpersTest, LabelAtlasesOfTheFourTypes) {
 
     engine::LabelAtlas* fading = Tools::FadeNumber(9, "", Vec2(0, 0), 0);
     ASSERT_NE(fading, nullptr);
+    engine::RefPtr<engine::LabelAtlas> keep(fading);
     scene_->addChild(fading);
     run(0.5f);
     EXPECT_GT(fading->getPositionY(), 50.f);
@@ -281,6 +282,7 @@ TEST_F(UiHelpersTest, SmallAnimations) {
     bool called = false;
     engine::Armature* fx = Tools::textcallfuncAnimEff("flash", [&] { called = true; });
     ASSERT_NE(fx, nullptr);
+    engine::RefPtr<engine::Armature> keepFx(fx);
     scene_->addChild(fx);
     run(1.0f);
     EXPECT_TRUE(called);
@@ -308,6 +310,7 @@ TEST_F(UiHelpersTest, ItemIconsShowGradeAndPicture) {
     engine::RefPtr<SpriteEquip> e(SpriteEquip::create(ReadData::getInstance()->getEquip(101)));  // grade 3
     auto* icon = dynamic_cast<engine::Armature*>(e->getIcon());
     ASSERT_NE(icon, nullptr);
+    engine::RefPtr<engine::Armature> keepIcon(icon);
     EXPECT_EQ(icon->getArmatureName(), "uianmation");
     EXPECT_EQ(icon->getCurrentMovementName(), "ui-4");
     ASSERT_EQ(icon->getChildrenCount() > 0, true);
