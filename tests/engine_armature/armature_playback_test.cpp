@@ -10,6 +10,7 @@
 
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_library.h"
+#include "engine/armature/armature_reader.h"
 #include "engine/core/director.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
@@ -496,6 +497,40 @@ TEST_F(ArmaturePlayback, NodePauseAndTimeScaleApplyToAutomaticStepping) {
     Director::instance().getScheduler().setTimeScale(3.f);
     Director::instance().mainLoopStep(kFrame);
     EXPECT_EQ(arm_->getCurrentFrameIndex(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArmaturePose, RotationIsClockwiseLikeNodesAndScaleCarriesToChildren) {
+    auto r = readArmatureDescription(R"({"format":"armature","version":1,"armatures":[{"name":"rot","bones":[
+        {"name":"a","rotation":90,"scaleX":2,"scaleY":2},
+        {"name":"b","parent":"a","x":10,"contours":[{"points":[[0,0],[2,0],[2,2],[0,2]]}]}]}]})",
+                                     "rot.ExportJson");
+    ASSERT_TRUE(r.ok) << r.error;
+    RefPtr<Armature> arm(Armature::create(r.data.entries[0].armature, r.data.entries[0].animation));
+    Bone* b = arm->getBone("b");
+    // (10, 0) under a: scaled by 2 and turned a quarter clockwise -> (0, -20).
+    EXPECT_NEAR(b->getArmaturePosition().x, 0.f, 1e-4);
+    EXPECT_NEAR(b->getArmaturePosition().y, -20.f, 1e-4);
+    Rect box = arm->getContours().at(0).bounds();
+    EXPECT_NEAR(box.origin.x, 0.f, 1e-4);
+    EXPECT_NEAR(box.origin.y, -24.f, 1e-4);
+    EXPECT_NEAR(box.size.width, 4.f, 1e-4);
+    EXPECT_NEAR(box.size.height, 4.f, 1e-4);
+    // The same result as plain nodes with the same values.
+    RefPtr<Node> pa(Node::create());
+    pa->setRotation(90);
+    pa->setScale(2);
+    Node* pb = Node::create();
+    pb->setPosition(10, 0);
+    pa->addChild(pb);
+    Vec2 viaNodes = pb->convertToWorldSpace(Vec2());
+    EXPECT_NEAR(viaNodes.x, 0.f, 1e-4);
+    EXPECT_NEAR(viaNodes.y, -20.f, 1e-4);
+    EXPECT_NEAR(b->getRotation(), 90.f, 1e-4);
+    EXPECT_NEAR(b->getScaleX(), 2.f, 1e-4);
 }
 
 }  // namespace
