@@ -106,6 +106,15 @@ def dy_sum(mv):
     return sum(int(e["text"].split(",")[0]) for e in events(mv, "Layery"))
 
 
+def check_sounds(rd, rel, arm):
+    for m in arm["movements"]:
+        for e in events(m, "sound"):
+            if e["text"] not in D.EVENT_SOUNDS:
+                fail("%s: %s plays sound %r, not one of the design's event sounds" % (rel, m["name"], e["text"]))
+            elif not rd.locate("music/sound/%s.ogg" % e["text"]):
+                fail("%s: %s plays sound %s, but music/sound/%s.ogg is missing" % (rel, m["name"], e["text"], e["text"]))
+
+
 def check_pairs(rd, rel):
     n = 0
     for i in range(6):
@@ -143,6 +152,7 @@ def check_actor(rd, rel, states, skill_count, kind):
         fail("%s: armature named %s" % (rel, arm["name"]))
     frames = check_pairs(rd, rel)
     check_frames(rd, rel, arm, frames)
+    check_sounds(rd, rel, arm)
     mvs = arm["movements"]
     names = [m["name"] for m in mvs]
     if names[:len(states)] != states:
@@ -205,6 +215,7 @@ def check_named(rd, rel, want_names=None, count=None, one_shot=None):
         fail("%s: armature named %s" % (rel, arm["name"]))
     frames = check_pairs(rd, rel)
     check_frames(rd, rel, arm, frames)
+    check_sounds(rd, rel, arm)
     names = [m["name"] for m in arm["movements"]]
     if want_names:
         for n in want_names:
@@ -223,7 +234,25 @@ def walk(node, parent_is_root, out):
         walk(c, False, out)
 
 
+def layout_pictures(node, out):
+    for k in ("picture", "normal", "pressed", "disabled", "backgroundPicture"):
+        if node.get(k):
+            out.append(node[k])
+    if node.get("kind") == "armature" and node.get("file"):
+        out.append(node["file"])
+    for c in node.get("children", []):
+        layout_pictures(c, out)
+
+
 def check_layouts(rd):
+    for name in sorted(L.REQUIRED):
+        path = rd.locate(name)
+        if path:
+            pics = []
+            layout_pictures(json.load(open(path, encoding="utf-8"))["root"], pics)
+            for p in pics:
+                if not rd.locate(p):
+                    fail("%s: names %s, which does not exist" % (name, p))
     for name, want in sorted(L.REQUIRED.items()):
         root = rd.layout(name)
         if root is None:

@@ -498,6 +498,9 @@ def build_character(name, style, kind):
     bw = 32 * s
     arm.bone("0body", None, 0, 0, contours=[rect_contour(-bw, 0, bw, r.height * 0.92)])
     reach = {"hero": 175, "enemy": 110, "boss": 150}[kind] * (s if kind != "hero" else 1)
+    if kind == "enemy" and "view" in style:
+        # an enemy attacks from as far as its reach (view + spread): its blow must get there
+        reach = max(reach, style["view"] + style["viewfloat"])
     if kind == "hero" and wk == "sword":
         reach = 150
     arm.bone("attbox", None, 0, 0, contours=[rect_contour(0, 10 * s, reach, r.height * 0.95, "attack")])
@@ -815,7 +818,10 @@ def make_hero(name):
 
 def make_enemy(i):
     name = "enemy-0%d" % (i + 1)
-    style = ENEMY_STYLES[i % len(ENEMY_STYLES)]
+    style = dict(ENEMY_STYLES[i % len(ENEMY_STYLES)])
+    row = [e for e in D.ENEMIES if e["id"] == i]
+    if row:
+        style["view"], style["viewfloat"] = row[0]["view"], row[0]["viewfloat"]
     arm, rig, info = build_character(name, style, "enemy")
     enemy_movements(arm, rig, info)
     return arm, rig, info, style

@@ -340,7 +340,8 @@ def boss_skills(arm, t, scale):
         elif kind == "fallers":
             fx_fallers(arm, mname, pn, pic, xs=(100, 260, 420), top=600, hit="1,0", sound="skill_thunder", blank=False)
         else:
-            fx_area(arm, mname, pn, pic, x=200, hit="0.8,0", final="1.5,0", sound="boss_roar", drop=False)
+            # the third skill is used from far away (the maps give it the longest view)
+            fx_area(arm, mname, pn, pic, x=460, hit="0.8,0", final="1.5,0", sound="boss_roar", drop=False)
 
 
 # ---------------------------------------------------------------- skill icons

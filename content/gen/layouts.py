@@ -134,13 +134,13 @@ def waibu():
         text(360, (395, 100), "Lv:1", 20, anchor=(1, 0.5), z=4),
         text(448, (140, 100), "", 22, anchor=(0, 0.5), z=4),
     ])
-    boss_panel = panel(312, (900, 660), (420, 96), picture="panel_boss.png", children=[
+    boss_panel = panel(312, (965, 660), (420, 96), picture="panel_boss.png", children=[
         image(-1, (175, 38), "bar_frame_long.png", z=1),
         bar(313, (175, 38), "bar_boss.png", 100, z=2),
         text(314, (175, 38), "0/0", 18, z=3),
         text(316, (175, 74), "", 22, z=3),
     ])
-    enemy_panel = panel(1063, (900, 560), (360, 84), picture="panel_enemy.png", children=[
+    enemy_panel = panel(1063, (965, 560), (360, 84), picture="panel_enemy.png", children=[
         bar(1064, (150, 32), "bar_enemy.png", 100, z=2),
         text(1065, (150, 32), "0/0", 16, z=3),
         text(1067, (150, 62), "", 20, z=3),
@@ -198,8 +198,8 @@ def success():
         button(100, (430, 120), "box_coin", pressed="box_coin", disabled="box_open", z=6),
         button(101, (640, 120), "box_equip", pressed="box_equip", disabled="box_open", z=6),
         button(102, (850, 120), "box_yuanbao", pressed="box_yuanbao", disabled="box_open", z=6),
-        node(742, (1100, 200), [image(-1, (0, 0), "image/word2.png")], z=5),
-        node(740, (180, 200), [image(-1, (0, 0), "image/add50.png")], z=5),
+        node(742, (1100, 200), [image(-1, (0, 0), "uipic/hard_ribbon.png")], z=5),
+        node(740, (180, 200), [image(-1, (0, 0), "uipic/hard_ribbon.png", flipX=True)], z=5),
         button(10, (1090, 80), "b_continue", z=7),
     ])
 

@@ -669,6 +669,7 @@ def ui_pictures():
     out["uipic/row_icon_hp.png"] = label_badge("HP", 110, 40, (200, 60, 50), (255, 255, 255))
     out["uipic/row_icon_combo.png"] = label_badge("COMBO", 110, 40, (220, 150, 40), (255, 255, 255))
     out["uipic/row_icon_death.png"] = label_badge("FALLS", 110, 40, (100, 90, 90), (255, 255, 255))
+    out["uipic/hard_ribbon.png"] = label_badge("HARD", 120, 44, (150, 40, 60), (255, 230, 200))
     out["uipic/bubble.png"] = panel_pic(700, 150, (250, 245, 230), (140, 100, 60), alpha=235)
     return out
 
