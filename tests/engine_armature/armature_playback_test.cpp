@@ -531,6 +531,9 @@ TEST(ArmaturePose, RotationIsClockwiseLikeNodesAndScaleCarriesToChildren) {
     EXPECT_NEAR(viaNodes.y, -20.f, 1e-4);
     EXPECT_NEAR(b->getRotation(), 90.f, 1e-4);
     EXPECT_NEAR(b->getScaleX(), 2.f, 1e-4);
+    arm.reset();
+    pa.reset();
+    AutoreleasePool::instance().drain();
 }
 
 }  // namespace
