@@ -116,4 +116,17 @@ void BM_ContoursPerFrame200x20(benchmark::State& state) {
 }
 BENCHMARK(BM_ContoursPerFrame200x20)->Unit(benchmark::kMicrosecond);
 
+// The same test reading bounding rectangles only.
+void BM_ContourBoundsPerFrame200x20(benchmark::State& state) {
+    Fixture f;
+    std::vector<Rect> rects;
+    for (auto _ : state) {
+        rects.clear();
+        for (Armature* a : f.armatures) a->appendContourBounds(ContourKind::Attack, rects);
+    }
+    benchmark::DoNotOptimize(rects.data());
+    report(state);
+}
+BENCHMARK(BM_ContourBoundsPerFrame200x20)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

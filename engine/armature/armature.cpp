@@ -667,6 +667,30 @@ void Armature::collectContours(std::vector<PosedContour>& out, bool body, bool a
     }
 }
 
+void Armature::appendContourBounds(ContourKind kind, std::vector<Rect>& out, bool refresh) {
+    if (refresh) refreshPose();
+    Affine self = getNodeToParentTransform();
+    self.tx = 0.f;
+    self.ty = 0.f;
+    for (Bone* b : boneList_) {
+        if (b->displayIndex_ < 0 || b->data_->contours.empty()) continue;
+        const Affine m = self.concat(b->armatureTransform_);
+        for (const ContourData& c : b->data_->contours) {
+            if (c.kind != kind || c.points.empty()) continue;
+            Vec2 p = m.apply(c.points[0]);
+            float x0 = p.x, x1 = p.x, y0 = p.y, y1 = p.y;
+            for (size_t i = 1; i < c.points.size(); ++i) {
+                p = m.apply(c.points[i]);
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+            out.emplace_back(x0, y0, x1 - x0, y1 - y0);
+        }
+    }
+}
+
 std::vector<Armature::PosedContour> Armature::getContours(bool refresh) {
     std::vector<PosedContour> out;
     collectContours(out, true, true, refresh);

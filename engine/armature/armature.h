@@ -215,6 +215,9 @@ public:
     std::vector<PosedContour> getContours(bool refresh = true);
     std::vector<PosedContour> getBodyContours(bool refresh = true);
     std::vector<PosedContour> getAttackContours(bool refresh = true);
+    // Only the bounding rectangles (what contact tests use) of one kind,
+    // appended to `out` without building the polygons.
+    void appendContourBounds(ContourKind kind, std::vector<Rect>& out, bool refresh = true);
 
     // The box around the pictures shown now, in the armature's own space.
     // The armature's content size is its size, taken when the armature is

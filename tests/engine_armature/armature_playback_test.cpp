@@ -325,6 +325,12 @@ TEST_F(ArmaturePlayback, ContoursFollowThePoseTheDisplaySwitchAndTheFlip) {
     expectRect(onlyRect(arm_->getAttackContours()), 80, 90, 60, 20);
     arm_->setPosition(500, 160);  // the position is not part of the contour space
     expectRect(onlyRect(arm_->getBodyContours()), -20, 60, 40, 80);
+    std::vector<Rect> rects;
+    arm_->appendContourBounds(ContourKind::Body, rects);
+    arm_->appendContourBounds(ContourKind::Attack, rects);
+    ASSERT_EQ(rects.size(), 2u);
+    expectRect(rects[0], -20, 60, 40, 80);
+    expectRect(rects[1], 80, 90, 60, 20);
 
     arm_->update(5 * kFrame);  // frame 9: closed again
     EXPECT_TRUE(arm_->getAttackContours().empty());
