@@ -324,7 +324,10 @@ bool GameData::createTable() {
 }
 
 bool GameData::exec(const char* sql, const std::vector<Bind>& binds) {
-    if (!db_) return false;
+    if (!db_) {
+        engine::logError("save database is not open; change not stored: %s", sql);
+        return false;
+    }
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
     if (rc == SQLITE_OK) {
