@@ -281,7 +281,12 @@ void warnPicture(Ctx& c, const Path& path, const std::string& picture) {
 // ---- kinds ----
 
 Node* createOfKind(const std::string& kind) {
-    if (kind == "node") return Widget::create();
+    if (kind == "node") {
+        // A grouping node sits with its origin on its position.
+        Widget* w = Widget::create();
+        w->setAnchorPoint(Vec2(0, 0));
+        return w;
+    }
     if (kind == "panel") return Layout::create();
     if (kind == "sprite") return Sprite::create();
     if (kind == "image") return ImageView::create();
