@@ -33,6 +33,7 @@ import xml.etree.ElementTree as ET
 
 CONTENT = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(CONTENT)
+TREE = REPO          # the tree whose res/ and resui/ are checked (--tree)
 sys.path.insert(0, CONTENT)
 
 from gen import design  # noqa: E402
@@ -46,7 +47,7 @@ def fail(msg):
 
 
 def exists(rel):
-    return any(os.path.isfile(os.path.join(REPO, r, rel)) for r in ROOTS)
+    return any(os.path.isfile(os.path.join(TREE, r, rel)) for r in ROOTS)
 
 
 def armature_exists(path):
@@ -148,7 +149,7 @@ def id_list(text):
 def load_tables():
     tables = {}
     for name in sorted(INT_KEYS):
-        path = os.path.join(REPO, "res", "data", name)
+        path = os.path.join(TREE, "res", "data", name)
         try:
             with open(path, encoding="utf-8") as f:
                 rows = json.load(f)
@@ -304,7 +305,7 @@ TEXT_KEYS = ["naili", "gongji", "fangyu", "baoji", "jianshe", "quanneng", "zhuan
 
 
 def load_strings():
-    path = os.path.join(REPO, "res", "font", "utf8strings.xml")
+    path = os.path.join(TREE, "res", "font", "utf8strings.xml")
     try:
         root = ET.parse(path).getroot()
     except (OSError, ET.ParseError) as e:
@@ -350,7 +351,7 @@ def as_num(text):
 
 
 def script_ids_of(level):
-    path = os.path.join(REPO, "res", "script", "sceneScript%d.json" % level)
+    path = os.path.join(TREE, "res", "script", "sceneScript%d.json" % level)
     if not os.path.exists(path):
         return set()
     with open(path, encoding="utf-8") as f:
@@ -360,7 +361,7 @@ def script_ids_of(level):
 def check_map(rel, level, person, strings):
     where = "tg1/" + rel
     try:
-        root = ET.parse(os.path.join(REPO, "res", "tg1", rel)).getroot()
+        root = ET.parse(os.path.join(TREE, "res", "tg1", rel)).getroot()
     except (OSError, ET.ParseError) as e:
         fail("%s: %s" % (where, e))
         return
@@ -519,7 +520,7 @@ def check_maps(person, strings):
     names = [design.level_file(n) for n in range(36)] + ["shiwan.tmx"]
     levels = list(range(36)) + [-1]
     for rel, level in zip(names, levels):
-        if not os.path.exists(os.path.join(REPO, "res", "tg1", rel)):
+        if not os.path.exists(os.path.join(TREE, "res", "tg1", rel)):
             fail("tg1/%s missing" % rel)
             continue
         check_map(rel, level, person, strings)
@@ -527,7 +528,7 @@ def check_maps(person, strings):
 
 # ---------------------------------------------------------------- scripts
 def check_scripts():
-    folder = os.path.join(REPO, "res", "script")
+    folder = os.path.join(TREE, "res", "script")
     owner = {}
     if not os.path.isdir(folder):
         fail("script/: missing")
@@ -628,7 +629,7 @@ def check_maps_with_engine(inspector):
     names = [design.level_file(n) for n in range(36)] + ["shiwan.tmx"]
     files = ["tg1/" + n for n in names]
     try:
-        r = subprocess.run([inspector, "--json", "--root", os.path.join(REPO, "res")] + files,
+        r = subprocess.run([inspector, "--json", "--root", os.path.join(TREE, "res")] + files,
                            capture_output=True, text=True)
     except OSError as e:
         fail("asset-inspect: cannot run %s: %s" % (inspector, e))
@@ -660,21 +661,30 @@ def check_maps_with_engine(inspector):
 
 
 def run_rasterizer():
-    r = subprocess.run(["bash", os.path.join(CONTENT, "check_maps.sh")], capture_output=True, text=True)
+    maps = sorted(os.path.join(TREE, "res", "tg1", n) for n in os.listdir(os.path.join(TREE, "res", "tg1"))
+                  if n.endswith(".tmx"))
+    r = subprocess.run(["bash", os.path.join(CONTENT, "check_maps.sh")] + maps, capture_output=True, text=True)
     if r.returncode != 0:
         fail("tmxrasterizer:\n" + (r.stderr or r.stdout).strip())
 
 
-def main():
+def main(argv=None):
     ap = argparse.ArgumentParser(description="Checks the generated content.")
     ap.add_argument("--no-regen", action="store_true", help="skip the regeneration")
     ap.add_argument("--no-render", action="store_true", help="skip tmxrasterizer")
+    ap.add_argument("--tree", help="check the res/ and resui/ of another folder (no manifest "
+                    "and no regeneration checks); used by the check's own tests")
     ap.add_argument("--inspector", help="path of the asset-inspect tool (default: $JW_ASSET_INSPECT, "
                     "else the newest build/*/asset-inspect; skipped when there is none)")
-    args = ap.parse_args()
+    args = ap.parse_args(argv)
+    global TREE
+    problems.clear()
+    TREE = os.path.abspath(args.tree) if args.tree else REPO
 
     manifest_path = os.path.join(CONTENT, "manifest.sha256")
-    if not os.path.exists(manifest_path):
+    if args.tree:
+        pass
+    elif not os.path.exists(manifest_path):
         fail("content/manifest.sha256 missing: run python3 content/generate.py")
         manifest = {}
     else:
