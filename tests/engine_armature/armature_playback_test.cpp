@@ -543,3 +543,26 @@ TEST(ArmaturePose, RotationIsClockwiseLikeNodesAndScaleCarriesToChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArmaturePlayback, AnArmatureCanBeABonesDisplayAndStillPlays) {
+    auto* scene = Scene::create();
+    Director::instance().runWithScene(scene);
+    scene->addChild(arm_.get());
+    Armature* inner = Armature::create("fighter");
+    Bone* fx = arm_->getBone("fx");
+    ASSERT_TRUE(fx->addDisplay(inner, 2));
+    fx->changeDisplayWithIndex(2);
+    EXPECT_EQ(fx->getDisplayNode(), inner);
+    EXPECT_TRUE(inner->isRunning());
+    ASSERT_TRUE(inner->play("attack"));
+    Director::instance().mainLoopStep(3 * kFrame);
+    EXPECT_EQ(inner->getCurrentFrameIndex(), 3);
+    // The inner armature's origin sits on the bone.
+    Vec2 w = inner->convertToWorldSpace(Vec2());
+    EXPECT_NEAR(w.x, 105.f, 1e-3);
+    EXPECT_NEAR(w.y, 50.f, 1e-3);
+}
+
+}  // namespace
