@@ -332,3 +332,26 @@ TEST_F(ArmatureLoading, AsyncCompletionsArriveThroughTheDirectorFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArmatureReader, TheExampleInTheFormatDocumentIsValid) {
+    // Keeps the document honest: its complete example must read as it stands.
+    auto doc =
+        FileSystem::instance().getStringFromFile(std::string(JW_SOURCE_DIR) + "/docs/formats/armature.md");
+    ASSERT_TRUE(doc.has_value());
+    size_t section = doc->find("## A complete example");
+    ASSERT_NE(section, std::string::npos);
+    size_t start = doc->find("```json\n", section);
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    size_t end = doc->find("```", start);
+    ASSERT_NE(end, std::string::npos);
+    ArmatureReadResult r =
+        readArmatureDescription(doc->substr(start, end - start), "arm/demo/demo.ExportJson");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(r.data.entries.at(0).animation->movements.size(), 3u);
+}
+
+}  // namespace
