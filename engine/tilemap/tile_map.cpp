@@ -186,17 +186,35 @@ std::optional<std::string> inflateData(const std::string& in, int windowBits, si
         error = "cannot start the decompressor";
         return std::nullopt;
     }
+    // The output grows as it comes, so a tiny file claiming a huge map does
+    // not allocate the whole map up front; one byte past the limit is enough
+    // to know there is too much.
     std::string out;
-    out.resize(limit + 1);
+    out.resize(std::min<size_t>(limit + 1, 64 * 1024));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     zs.avail_in = static_cast<uInt>(in.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    int rc = inflate(&zs, Z_FINISH);
-    size_t produced = out.size() - zs.avail_out;
+    size_t produced = 0;
+    int rc = Z_OK;
+    while (true) {
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        zs.avail_out = static_cast<uInt>(out.size() - produced);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        produced = out.size() - zs.avail_out;
+        if (rc != Z_OK) break;  // the end, or an error
+        if (produced > limit) break;
+        if (zs.avail_out == 0) {
+            out.resize(std::min(out.size() * 2, limit + 1));
+        } else if (zs.avail_in == 0) {
+            break;  // input ended before the stream did
+        }
+    }
     inflateEnd(&zs);
+    if (produced > limit) {
+        error = "more tile data than the layer holds";
+        return std::nullopt;
+    }
     if (rc != Z_STREAM_END) {
-        error = produced > limit ? "more tile data than the layer holds" : "corrupt compressed data";
+        error = "corrupt compressed data";
         return std::nullopt;
     }
     out.resize(produced);
@@ -351,7 +369,8 @@ bool TmxParser::readLayerData(const pugi::xml_node& data, TileLayer& out) {
     std::string compression = data.attribute("compression").value();
     const size_t count = size_t(out.width) * size_t(out.height);
     std::vector<uint32_t> raw;
-    raw.reserve(count);
+    // Reserve no more than the text can hold: every id takes two characters.
+    raw.reserve(std::min(count, std::strlen(data.text().get()) / 2 + 1));
 
     if (encoding == "csv") {
         if (!compression.empty())

@@ -222,6 +222,17 @@ TEST_F(TileMapTest, MalformedMapsAreRejectedWithTheFileNamed) {
         {"bad base64", mapWithData("<data encoding=\"base64\">!!!!</data>"), "base64"},
         {"corrupt zlib", mapWithData("<data encoding=\"base64\" compression=\"zlib\">AAAAAAAA</data>"),
          "zlib"},
+        {"zlib too long",
+         mapWithData(
+             "<data encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJiZiBmAWJWIAYAAKAAEA==</data>"),
+         "more tile data"},
+        {"gzip too short",
+         mapWithData("<data encoding=\"base64\" "
+                     "compression=\"gzip\">H4sIALmLNGsC/2NkYGBgAmJmIAYAkyLgsAwAAAA=</data>"),
+         "3 tile ids for 4"},
+        {"zlib cut off",
+         mapWithData("<data encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJiZiBmAWIA</data>"),
+         "corrupt"},
         {"short base64", mapWithData("<data encoding=\"base64\">AQAAAA==</data>"), "1 tile ids for 4"},
         {"isometric", mapWithData("<data encoding=\"csv\">0,0,0,0</data>", "isometric"), "isometric"},
         {"infinite", mapWithData("<data encoding=\"csv\">0,0,0,0</data>", "orthogonal", "infinite=\"1\""),
