@@ -268,3 +268,29 @@ TEST_F(WidgetLook, LoadingBarPercentIsClamped) {
         EXPECT_FLOAT_EQ(bar->getPercent(), out);
     }
 }
+
+TEST_F(WidgetTouch, WidgetHearsAgainAfterBeingMovedOrReAdded) {
+    Scene* scene = runScene();
+    Button* b = addButton(scene);
+    record(b);
+    RefPtr<Button> keep(b);
+    b->removeFromParent();  // with cleanup: the dispatcher drops its listener
+    dispatcher().dispatchTouchBegan(1, {200, 200});
+    dispatcher().dispatchTouchEnded(1, {200, 200});
+    EXPECT_TRUE(events_.empty());
+    scene->addChild(b);
+    dispatcher().dispatchTouchBegan(2, {200, 200});
+    dispatcher().dispatchTouchEnded(2, {200, 200});
+    EXPECT_EQ(events_, (std::vector<T>{T::Began, T::Ended}));
+    // A copy in the scene hears on its own, with its own handler.
+    Widget* copy = b->clone();
+    copy->setPosition(Vec2(600, 200));
+    scene->addChild(copy);
+    int copyCount = 0;
+    copy->addTouchEventListener([&](Ref*, TouchEventType) { ++copyCount; });
+    events_.clear();
+    dispatcher().dispatchTouchBegan(3, {600, 200});
+    dispatcher().dispatchTouchEnded(3, {600, 200});
+    EXPECT_EQ(copyCount, 2);
+    EXPECT_TRUE(events_.empty());
+}
