@@ -89,8 +89,17 @@ public:
     void deleteObjs();
 
     // Heroes.
-    SpriteHero* getCurHero() const { return _curHero; }
+    // The hero under the player's control; null when none.
+    SpriteHero* getCurHero() const;
+    // The first hero of the party that is on stage and not the current one.
     SpriteHero* getNextHero() const;
+    // The current hero as a plain actor (the camera and the fields need no
+    // more than that).
+    SpriteBase* getCurHeroActor() const { return _curHero; }
+    // Puts a hero into the party: child (z 0, tag 0), heroes and objects
+    // lists; `control` makes it the current hero. createHero() goes through
+    // here after it has made and placed the hero.
+    void addHero(SpriteBase* hero, bool control);
     void exchangeHero();
     void exchangeHeroFocus();
     void UIDataExchangeHeroInfo();
@@ -137,8 +146,9 @@ public:
     SpriteField* getCurField() const { return _curField; }
     void setCurField(SpriteField* field) { _curField = field; }
     SpriteTransfer* getTransfer() const { return _transfer; }
-    // Heroes of the party in creation order (one or two).
-    engine::RefVector<SpriteHero>& getHeroVector() { return _heroVector; }
+    // Heroes of the party in creation order (one or two). Every element is a
+    // hero (class id 0): static_cast<SpriteHero*> to use it as one.
+    engine::RefVector<SpriteBase>& getHeroVector() { return _heroVector; }
     // Every battle object the controller drives.
     engine::RefVector<SpriteBase>& getObjVector() { return _objVector; }
     // Objects to take out of the scene at the next frame.
@@ -158,8 +168,8 @@ protected:
     int _hurtEffeIndex = 0;
     bool _isCameraMoving = false;
     int _dropEquipCount = 0;
-    SpriteHero* _curHero = nullptr;  // also in _heroVector
-    engine::RefVector<SpriteHero> _heroVector;
+    SpriteBase* _curHero = nullptr;  // a hero, also in _heroVector
+    engine::RefVector<SpriteBase> _heroVector;
     SpriteField* _curField = nullptr;     // not owned
     SpriteTransfer* _transfer = nullptr;  // not owned; endless mode only
     GameScene* _scene = nullptr;
