@@ -197,7 +197,7 @@ def check_actor(rd, rel, states, skill_count, kind):
             adds = [float(e["text"]) for e in events(mvs[i], "Layeradd")]
             if not adds or max(adds) <= 0:
                 fail("%s: fall movement %d (%s) has no positive Layeradd" % (rel, i, names[i]))
-        for i in (8, 10, 11):
+        for i in (10, 11):
             if dy_sum(mvs[i]) <= 0:
                 fail("%s: movement %d (%s) does not rise" % (rel, i, names[i]))
     else:

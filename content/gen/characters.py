@@ -745,7 +745,8 @@ def enemy_hurt_movements(arm, rig, ps):
     mv.event("Layerx", 0, "-24,8")
     mv = arm.movement("hurtlift", 40)                     # 8: lifted, gravity pulls it back
     ps.keys(mv, [(0, STAND), (6, air), (40, air)])
-    mv.event("Layery", 0, "150,20").event("Layeradd", 1, "1").event("Layerx", 0, "-40,20")
+    # a (nearly) zero move with gravity: the start speed becomes a * n / 2, an arc up and back
+    mv.event("Layery", 0, "1,36").event("Layeradd", 1, "0.8").event("Layerx", 0, "-40,20")
     mv = arm.movement("getup", 30)                        # 9
     ps.keys(mv, [(0, kneel), (30, STAND)])
     mv = arm.movement("airhit", 18)                       # 10
