@@ -10,6 +10,8 @@ bool GlobalsData::_isShowMoreGame = true;
 bool GlobalsData::_isGaoQing = false;
 bool GlobalsData::_isDebug = false;
 bool GlobalsData::_isOpenDrawRect = false;
+bool GlobalsData::_isUpdateBone = true;
+bool GlobalsData::_isMakeStiff = false;
 
 void GlobalsData::resetToDefaults() {
     _curLevel = 0;
@@ -22,4 +24,6 @@ void GlobalsData::resetToDefaults() {
     _isGaoQing = false;
     _isDebug = false;
     _isOpenDrawRect = false;
+    _isUpdateBone = true;
+    _isMakeStiff = false;
 }

@@ -21,6 +21,11 @@ public:
     // Debug switches, false in play.
     static bool _isDebug;
     static bool _isOpenDrawRect;
+    // Battle switches: bring bone displays up to the pose before hit boxes
+    // are read (true at start); hit-stop and skill-show pauses from frame
+    // events (false at start).
+    static bool _isUpdateBone;
+    static bool _isMakeStiff;
 
     // Restores every flag to its value at process start (tests use it).
     static void resetToDefaults();
