@@ -33,30 +33,6 @@ const BoneData* ArmatureData::getBoneData(const std::string& boneName) const {
     return i < 0 ? nullptr : &bones[size_t(i)];
 }
 
-float applyEasing(TweenEasing easing, float t) {
-    t = std::clamp(t, 0.f, 1.f);
-    constexpr float kHalfPi = 1.57079632679f;
-    switch (easing) {
-        case TweenEasing::None:
-            return 0.f;
-        case TweenEasing::Linear:
-            return t;
-        case TweenEasing::QuadIn:
-            return t * t;
-        case TweenEasing::QuadOut:
-            return t * (2.f - t);
-        case TweenEasing::QuadInOut:
-            return t < 0.5f ? 2.f * t * t : -1.f + (4.f - 2.f * t) * t;
-        case TweenEasing::SineIn:
-            return 1.f - std::cos(t * kHalfPi);
-        case TweenEasing::SineOut:
-            return std::sin(t * kHalfPi);
-        case TweenEasing::SineInOut:
-            return 0.5f * (1.f - std::cos(t * 2.f * kHalfPi));
-    }
-    return t;
-}
-
 namespace {
 struct EasingName {
     const char* name;

@@ -7,6 +7,8 @@
 // through shared_ptr<const ...>: replacing a file in the library never pulls
 // data out from under a playing armature.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,8 +70,32 @@ struct ArmatureData {
 };
 
 enum class TweenEasing { None, Linear, QuadIn, QuadOut, QuadInOut, SineIn, SineOut, SineInOut };
-// Eased progress 0..1 for linear progress t in 0..1.
-float applyEasing(TweenEasing easing, float t);
+// Eased progress 0..1 for linear progress t in 0..1 (inline: it runs for
+// every tweened bone of every armature each frame).
+inline float applyEasing(TweenEasing easing, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    constexpr float kHalfPi = 1.57079632679f;
+    switch (easing) {
+        case TweenEasing::None:
+            return 0.f;
+        case TweenEasing::Linear:
+            return t;
+        case TweenEasing::QuadIn:
+            return t * t;
+        case TweenEasing::QuadOut:
+            return t * (2.f - t);
+        case TweenEasing::QuadInOut:
+            return t < 0.5f ? 2.f * t * t : -1.f + (4.f - 2.f * t) * t;
+        case TweenEasing::SineIn:
+            return 1.f - std::cos(t * kHalfPi);
+        case TweenEasing::SineOut:
+            return std::sin(t * kHalfPi);
+        case TweenEasing::SineInOut:
+            return 0.5f * (1.f - std::cos(t * 2.f * kHalfPi));
+    }
+    return t;
+}
+
 // Parses the easing names of the format; false for unknown names.
 bool parseEasing(const std::string& name, TweenEasing* out);
 const char* easingName(TweenEasing easing);

@@ -355,3 +355,27 @@ TEST(ArmatureReader, TheExampleInTheFormatDocumentIsValid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArmatureEasing, CurvesStartAtZeroEndAtOneAndBendAsNamed) {
+    struct Case {
+        const char* name;
+        float half;
+    };
+    const Case cases[] = {{"linear", 0.5f},    {"quadIn", 0.25f},    {"quadOut", 0.75f}, {"quadInOut", 0.5f},
+                          {"sineIn", 0.2929f}, {"sineOut", 0.7071f}, {"sineInOut", 0.5f}};
+    for (const auto& c : cases) {
+        TweenEasing e;
+        ASSERT_TRUE(parseEasing(c.name, &e)) << c.name;
+        EXPECT_STREQ(easingName(e), c.name);
+        EXPECT_NEAR(applyEasing(e, 0.f), 0.f, 1e-5) << c.name;
+        EXPECT_NEAR(applyEasing(e, 1.f), 1.f, 1e-5) << c.name;
+        EXPECT_NEAR(applyEasing(e, 0.5f), c.half, 1e-4) << c.name;
+        EXPECT_NEAR(applyEasing(e, 2.f), 1.f, 1e-5) << c.name << " clamps";
+    }
+    TweenEasing e;
+    EXPECT_FALSE(parseEasing("elastic", &e));
+}
+
+}  // namespace
