@@ -148,8 +148,10 @@ def waibu():
     return root("uiwaibu", [
         image(-1, (170, 150), "joy_base.png"),
         sprite(139, (170, 150), "joy_thumb.png", z=2),
-        button(6, (105, 150), "btn_move", pressed="btn_move", disabled="btn_move", z=1),
-        button(7, (235, 150), "btn_move", pressed="btn_move", disabled="btn_move", z=1),
+        # the movement buttons lie over the joystick's halves (tutorial anchors); they let the
+        # touch through so the joystick still gets it
+        button(6, (105, 150), "btn_move", pressed="btn_move", disabled="btn_move", z=1, swallowTouches=False),
+        button(7, (235, 150), "btn_move", pressed="btn_move", disabled="btn_move", z=1, swallowTouches=False),
         button(8, (1000, 70), "btn_jump", disabled="btn_jump"),
         button(9, (1160, 120), "btn_attack", disabled="btn_attack"),
         button(10, (965, 195), "btn_skill", disabled="btn_skill"),
