@@ -43,4 +43,31 @@ void BM_SchedulerActionsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerActionsStep)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+// Tearing the same tree down: removing its holder stops 5,000 nodes' actions
+// and schedules and frees them (a scene change does this).
+void BM_RemoveBusySubtree(benchmark::State& state) {
+    using namespace engine;
+    Director& d = Director::instance();
+    d.reset();
+    Scene* scene = Scene::create();
+    d.runWithScene(scene);
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Node* holder = Node::create();
+        scene->addChild(holder);
+        for (int i = 0; i < count; ++i) {
+            auto* n = createAutoreleased<Mover>();
+            holder->addChild(n);
+            n->scheduleUpdate();
+            n->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+        }
+        d.mainLoopStep(0.02f);
+        state.ResumeTiming();
+        holder->removeFromParent();
+    }
+    d.reset();
+}
+BENCHMARK(BM_RemoveBusySubtree)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

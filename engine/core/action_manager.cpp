@@ -12,7 +12,9 @@ struct ActionManager::Element {
     Node* target = nullptr;  // retained while the element lives
     bool paused = false;
     bool dead = false;
-    size_t fresh = 0;  // actions at the back added during the current update
+    // Actions at the back added during update number `freshUpdate`.
+    unsigned freshUpdate = 0;
+    size_t fresh = 0;
     // Retained; a null slot is an action removed during the update.
     std::vector<Action*> actions;
 };
@@ -55,13 +57,33 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e = owned.get();
         elements_.push_back(std::move(owned));
         byTarget_[target] = e;
-        if (updating_) e->fresh = 0;
     }
     action->retain();
     action->managed_ = true;
     e->actions.push_back(action);
-    if (updating_) ++e->fresh;
+    if (updating_) {
+        if (e->freshUpdate != updateSerial_) {
+            e->freshUpdate = updateSerial_;
+            e->fresh = 0;
+        }
+        ++e->fresh;
+    }
     action->startWithTarget(target);
+}
+
+void ActionManager::kill(Element* e) {
+    e->dead = true;
+    needsSweep_ = true;
+    auto it = byTarget_.find(e->target);
+    if (it != byTarget_.end() && it->second == e) byTarget_.erase(it);
+    // Outside an update the element and the target go at once (the target's
+    // destructor may call back in); during one they wait for the sweep, as
+    // an action of the target may still be on the stack.
+    if (!updating_) {
+        Node* t = e->target;
+        std::erase_if(elements_, [e](const std::unique_ptr<Element>& p) { return p.get() == e; });
+        if (t) t->release();
+    }
 }
 
 void ActionManager::removeAt(Element* e, size_t index) {
@@ -70,19 +92,13 @@ void ActionManager::removeAt(Element* e, size_t index) {
     if (updating_) {
         e->actions[index] = nullptr;
         needsSweep_ = true;
-        a->managed_ = false;
-        a->stop();
-        a->release();
     } else {
         e->actions.erase(e->actions.begin() + long(index));
-        a->managed_ = false;
-        a->stop();
-        a->release();
-        if (e->actions.empty()) {
-            e->dead = true;
-            needsSweep_ = true;
-        }
     }
+    a->managed_ = false;
+    a->stop();
+    a->release();
+    if (!updating_ && !e->dead && e->actions.empty()) kill(e);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -95,7 +111,6 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    if (!updating_ && needsSweep_) sweep();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -107,16 +122,16 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!updating_ && needsSweep_) sweep();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     Element* e = find(target);
     if (!e) return;
-    for (size_t i = e->actions.size(); i-- > 0;) {
-        if (i < e->actions.size() && e->actions[i] && e->actions[i]->getTag() == tag) removeAt(e, i);
-    }
-    if (!updating_ && needsSweep_) sweep();
+    std::vector<RefPtr<Action>> tagged;
+    for (Action* a : e->actions)
+        if (a && a->getTag() == tag) tagged.emplace_back(a);
+    // Each removal may end the element; look it up afresh every time.
+    for (auto& a : tagged) removeAction(a.get());
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -128,15 +143,17 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (a) taken.push_back(a);
         a = nullptr;
     }
-    e->dead = true;
+    if (!updating_) e->actions.clear();
     byTarget_.erase(target);
+    e->dead = true;
     needsSweep_ = true;
     for (Action* a : taken) {
         a->managed_ = false;
         a->stop();
         a->release();
     }
-    if (!updating_) sweep();
+    // Only now may the target go: stop() above can still touch it.
+    kill(e);
 }
 
 void ActionManager::removeAllActions() {
@@ -144,6 +161,7 @@ void ActionManager::removeAllActions() {
     for (auto& e : elements_)
         if (!e->dead) targets.push_back(e->target);
     for (Node* t : targets) removeAllActionsFromTarget(t);
+    if (!updating_) sweep();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -177,13 +195,14 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-    for (auto& e : elements_) e->fresh = 0;
+    if (needsSweep_) sweep();
+    ++updateSerial_;
     updating_ = true;
     size_t count = elements_.size();
     for (size_t i = 0; i < count; ++i) {
         Element* e = elements_[i].get();
         if (e->dead || e->paused) continue;
-        size_t n = e->actions.size() - e->fresh;
+        size_t n = e->actions.size() - (e->freshUpdate == updateSerial_ ? e->fresh : 0);
         for (size_t j = 0; j < n; ++j) {
             if (e->dead) break;
             Action* a = e->actions[j];
@@ -194,10 +213,8 @@ void ActionManager::update(float dt) {
             if (e->dead || e->actions[j] != a) continue;
             if (a->isDone()) removeAt(e, j);
         }
-        if (!e->dead && std::all_of(e->actions.begin(), e->actions.end(), [](Action* a) { return !a; })) {
-            e->dead = true;
-            needsSweep_ = true;
-        }
+        if (!e->dead && std::all_of(e->actions.begin(), e->actions.end(), [](Action* a) { return !a; }))
+            kill(e);
     }
     updating_ = false;
     if (needsSweep_) sweep();
@@ -206,24 +223,22 @@ void ActionManager::update(float dt) {
 void ActionManager::sweep() {
     needsSweep_ = false;
     std::vector<Node*> toRelease;
-    for (auto& e : elements_) {
+    std::erase_if(elements_, [&](const std::unique_ptr<Element>& e) {
         std::erase(e->actions, nullptr);
-        if (!e->dead && e->actions.empty()) e->dead = true;
-        if (e->dead) {
+        if (!e->dead && !e->actions.empty()) return false;
+        if (!e->dead) {
+            e->dead = true;
             auto it = byTarget_.find(e->target);
             if (it != byTarget_.end() && it->second == e.get()) byTarget_.erase(it);
         }
-    }
-    std::erase_if(elements_, [&](const std::unique_ptr<Element>& e) {
-        if (!e->dead) return false;
-        // Any actions still listed were added to a dead element in a race;
+        // Actions still listed were added to the element after it died;
         // they end with it.
         for (Action* a : e->actions) {
             a->managed_ = false;
             a->stop();
             a->release();
         }
-        toRelease.push_back(e->target);
+        if (e->target) toRelease.push_back(e->target);
         return true;
     });
     // Releasing may destroy targets, whose destructors call back into us.

@@ -46,11 +46,13 @@ private:
     struct Element;
     Element* find(const Node* target) const;
     void removeAt(Element* e, size_t index);
+    void kill(Element* e);
     void sweep();
 
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<const Node*, Element*> byTarget_;
     bool updating_ = false;
+    unsigned updateSerial_ = 0;
     bool needsSweep_ = false;
 };
 

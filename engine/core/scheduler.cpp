@@ -84,15 +84,51 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     timer->elapsed = 0.0;
     timer->runs = 0;
     timer->fresh = ticking_;
+    if (ticking_) needsSweep_ = true;  // the sweep clears `fresh` for the next tick
+}
+
+// Outside a tick entries are erased at once, so their memory goes back in
+// the order things are removed; during one they are marked and swept after.
+void Scheduler::dropUpdate(UpdateEntry* e) {
+    auto it = updateByTarget_.find(e->target);
+    if (it != updateByTarget_.end() && it->second == e) updateByTarget_.erase(it);
+    if (ticking_) {
+        e->dead = true;
+        needsSweep_ = true;
+        return;
+    }
+    auto same = [e](const std::unique_ptr<UpdateEntry>& p) { return p.get() == e; };
+    if (auto at = std::find_if(updates_.begin(), updates_.end(), same); at != updates_.end()) {
+        updates_.erase(at);
+    } else if (auto pat = std::find_if(pendingUpdates_.begin(), pendingUpdates_.end(), same);
+               pat != pendingUpdates_.end()) {
+        pendingUpdates_.erase(pat);
+    }
+}
+
+void Scheduler::dropTimerTarget(TimerTarget* tt) {
+    auto it = timerTargetByTarget_.find(tt->target);
+    if (it != timerTargetByTarget_.end() && it->second == tt) timerTargetByTarget_.erase(it);
+    if (ticking_) {
+        tt->dead = true;
+        for (auto& timer : tt->timers) timer->dead = true;
+        needsSweep_ = true;
+        return;
+    }
+    std::erase_if(timerTargets_, [tt](const std::unique_ptr<TimerTarget>& p) { return p.get() == tt; });
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
     TimerTarget* tt = findTimerTarget(target);
     Timer* timer = findTimer(tt, key);
     if (!timer) return;
-    timer->dead = true;
-    needsSweep_ = true;
-    if (!ticking_) sweep();
+    if (ticking_) {
+        timer->dead = true;
+        needsSweep_ = true;
+        return;
+    }
+    std::erase_if(tt->timers, [timer](const std::unique_ptr<Timer>& p) { return p.get() == timer; });
+    if (tt->timers.empty()) dropTimerTarget(tt);
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -111,9 +147,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
             return;
         }
         paused = e->paused;
-        e->dead = true;
-        needsSweep_ = true;
-        updateByTarget_.erase(it);
+        dropUpdate(e);
     }
     auto owned = std::make_unique<UpdateEntry>();
     owned->target = target;
@@ -121,53 +155,46 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
     owned->paused = paused;
     owned->callback = std::move(callback);
     updateByTarget_[target] = owned.get();
-    pendingUpdates_.push_back(std::move(owned));
-    if (!ticking_) sweep();
+    if (ticking_) {
+        pendingUpdates_.push_back(std::move(owned));
+    } else {
+        // After the existing entries of the same priority (usually the end).
+        auto pos =
+            std::upper_bound(updates_.begin(), updates_.end(), priority,
+                             [](int p, const std::unique_ptr<UpdateEntry>& x) { return p < x->priority; });
+        updates_.insert(pos, std::move(owned));
+    }
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
     auto it = updateByTarget_.find(target);
-    if (it == updateByTarget_.end()) return;
-    it->second->dead = true;
-    updateByTarget_.erase(it);
-    needsSweep_ = true;
-    if (!ticking_) sweep();
+    if (it != updateByTarget_.end()) dropUpdate(it->second);
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const { return updateByTarget_.count(target) != 0; }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    bool any = false;
-    auto u = updateByTarget_.find(target);
-    if (u != updateByTarget_.end()) {
-        u->second->dead = true;
-        updateByTarget_.erase(u);
-        any = true;
-    }
-    auto t = timerTargetByTarget_.find(target);
-    if (t != timerTargetByTarget_.end()) {
-        TimerTarget* tt = t->second;
-        tt->dead = true;
-        for (auto& timer : tt->timers) timer->dead = true;
-        timerTargetByTarget_.erase(t);
-        any = true;
-    }
-    if (!any) return;
-    needsSweep_ = true;
-    if (!ticking_) sweep();
+    if (auto u = updateByTarget_.find(target); u != updateByTarget_.end()) dropUpdate(u->second);
+    if (TimerTarget* tt = findTimerTarget(target)) dropTimerTarget(tt);
 }
 
 void Scheduler::unscheduleAll() {
+    updateByTarget_.clear();
+    timerTargetByTarget_.clear();
+    if (!ticking_) {
+        updates_.clear();
+        pendingUpdates_.clear();
+        timerTargets_.clear();
+        needsSweep_ = false;
+        return;
+    }
     for (auto& e : updates_) e->dead = true;
     for (auto& e : pendingUpdates_) e->dead = true;
     for (auto& tt : timerTargets_) {
         tt->dead = true;
         for (auto& timer : tt->timers) timer->dead = true;
     }
-    updateByTarget_.clear();
-    timerTargetByTarget_.clear();
     needsSweep_ = true;
-    if (!ticking_) sweep();
 }
 
 void Scheduler::pauseTarget(void* target) {
@@ -216,14 +243,14 @@ void Scheduler::sweep() {
     std::erase_if(updates_, [](const std::unique_ptr<UpdateEntry>& e) { return e->dead; });
     std::erase_if(pendingUpdates_, [](const std::unique_ptr<UpdateEntry>& e) { return e->dead; });
     if (!pendingUpdates_.empty()) {
-        // Each new entry goes after the existing ones of its priority.
-        for (auto& e : pendingUpdates_) {
-            auto pos = std::upper_bound(
-                updates_.begin(), updates_.end(), e->priority,
-                [](int p, const std::unique_ptr<UpdateEntry>& x) { return p < x->priority; });
-            updates_.insert(pos, std::move(e));
-        }
+        // New entries go after the existing ones of their priority.
+        std::stable_sort(pendingUpdates_.begin(), pendingUpdates_.end(),
+                         [](const auto& x, const auto& y) { return x->priority < y->priority; });
+        size_t old = updates_.size();
+        for (auto& e : pendingUpdates_) updates_.push_back(std::move(e));
         pendingUpdates_.clear();
+        std::inplace_merge(updates_.begin(), updates_.begin() + long(old), updates_.end(),
+                           [](const auto& x, const auto& y) { return x->priority < y->priority; });
     }
     for (auto& tt : timerTargets_) {
         std::erase_if(tt->timers, [](const std::unique_ptr<Timer>& t) { return t->dead; });
@@ -240,6 +267,8 @@ void Scheduler::sweep() {
 void Scheduler::update(float rawDt) {
     float dt = rawDt * timeScale_;
     runMainThreadFunctions();
+    // Changes made since the last tick are compacted and merged in once here.
+    if (needsSweep_ || !pendingUpdates_.empty()) sweep();
     ticking_ = true;
     // Updates: the list only grows through pendingUpdates_ during the tick.
     for (size_t i = 0; i < updates_.size(); ++i) {
@@ -278,7 +307,7 @@ void Scheduler::update(float rawDt) {
         }
     }
     ticking_ = false;
-    sweep();
+    if (needsSweep_) sweep();
 }
 
 }  // namespace engine

@@ -90,6 +90,8 @@ private:
     TimerTarget* findTimerTarget(const void* target) const;
     Timer* findTimer(const TimerTarget* tt, const std::string& key) const;
     void sweep();
+    void dropUpdate(UpdateEntry* e);
+    void dropTimerTarget(TimerTarget* tt);
     void runMainThreadFunctions();
 
     std::vector<std::unique_ptr<UpdateEntry>> updates_;  // sorted by priority

@@ -197,6 +197,33 @@ TEST_F(ActionTest, RemovingTheNodeStopsItsActions) {
     EXPECT_EQ(node->getPosition(), at);
 }
 
+TEST_F(ActionTest, RemovingABusySubtreeFreesItAtOnce) {
+    struct Counted : Node {
+        int* alive;
+        explicit Counted(int* a) : alive(a) { ++*alive; }
+        ~Counted() override { --*alive; }
+    };
+    int alive = 0;
+    Node* holder = Node::create();
+    director().getRunningScene()->addChild(holder);
+    for (int i = 0; i < 300; ++i) {
+        auto* n = new Counted(&alive);
+        n->autorelease();
+        holder->addChild(n);
+        n->runAction(RepeatForever::create(MoveBy::create(0.1f, {1, 0})));
+        n->scheduleUpdate();
+        n->scheduleOnce([](float) {}, 1.f, "later");
+    }
+    step(3);
+    EXPECT_EQ(alive, 300);
+    holder->removeFromParent();
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(director().getActionManager().getNumberOfTargets(), 0u);
+    EXPECT_EQ(director().getScheduler().getUpdateCount(), 0u);
+    EXPECT_EQ(director().getScheduler().getTimerCount(), 0u);
+    step(3);
+}
+
 TEST_F(ActionTest, RemoveSelfInsideASequenceEndsItSafely) {
     struct Counted : Node {
         int* alive;
