@@ -185,7 +185,7 @@ constexpr int kMaxDepth = 256;
 
 class Reader {
 public:
-    explicit Reader(const std::string& name) : name_(name) {}
+    Reader() = default;
 
     bool fail(const pugi::xml_node& at, const std::string& what) {
         if (error_.empty()) {
@@ -295,7 +295,6 @@ public:
     }
 
 private:
-    const std::string& name_;
     std::string error_;
 };
 
@@ -316,7 +315,7 @@ PlistValue parsePlist(std::string_view xml, const std::string& nameForLog, bool*
         logError("property list %s: no root element", nameForLog.c_str());
         return {};
     }
-    Reader reader(nameForLog);
+    Reader reader;
     pugi::xml_node valueNode = root;
     if (std::string_view(root.name()) == "plist") {
         valueNode = pugi::xml_node();
