@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +25,11 @@ std::string benchDir() {
         std::string base = std::filesystem::current_path().string() + "/jw_bench_XXXXXX";
         std::string t = base;
         if (!mkdtemp(t.data())) return std::string("/tmp/");
+        static std::string made = t;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
         return t + "/";
     }();
     return dir;
