@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <tuple>
@@ -20,6 +21,21 @@ std::string& defaultFont() {
     return path;
 }
 
+using FontTable = std::map<std::tuple<std::string, int, int>, TTF_Font*>;
+
+FontTable& openFonts() {
+    static auto& fonts = *new FontTable();
+    return fonts;
+}
+
+// Fonts are closed and the font library shut down at process exit, so the
+// leak checker (which runs after later-registered exit handlers) sees none.
+void closeAllFonts() {
+    for (auto& [key, font] : openFonts()) TTF_CloseFont(font);
+    openFonts().clear();
+    TTF_Quit();
+}
+
 // Opened fonts live for the whole process (main thread only).
 TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
     static bool ttfReady = false;
@@ -29,9 +45,9 @@ TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
             return nullptr;
         }
         ttfReady = true;
+        std::atexit(closeAllFonts);
     }
-    // Kept reachable for the life of the process: fonts are never closed.
-    static auto& fonts = *new std::map<std::tuple<std::string, int, int>, TTF_Font*>();
+    auto& fonts = openFonts();
     static auto& reported = *new std::set<std::string>();
     std::string path =
         fontFile.empty() ? defaultFont() : FileSystem::instance().fullPathForFilename(fontFile);
