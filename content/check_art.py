@@ -37,11 +37,19 @@ def fail(msg):
 def find_inspect(explicit):
     if explicit:
         return explicit
-    env = os.environ.get("ASSET_INSPECT")
+    env = os.environ.get("JW_ASSET_INSPECT") or os.environ.get("ASSET_INSPECT")
     if env:
         return env
+    # the newest build that answers (another build may be linking its copy right now)
     cands = sorted(glob.glob(os.path.join(REPO, "build", "*", "asset-inspect")), key=os.path.getmtime, reverse=True)
-    return cands[0] if cands else None
+    for c in cands:
+        if os.access(c, os.X_OK):
+            try:
+                if subprocess.run([c, "--help"], capture_output=True, timeout=20).returncode in (0, 1, 2):
+                    return c
+            except (OSError, subprocess.SubprocessError):
+                continue
+    return None
 
 
 class Reader:

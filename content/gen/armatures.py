@@ -282,7 +282,7 @@ def item_icon(part, tier, pipei, col_seed=0):
     if part == 0:
         kind = {1: "staff", 2: "sword", 3: "ringstaff"}.get(pipei, "spear")
         w = C.paint_weapon(kind, 140 if kind != "sword" else 110, min(4, tier))
-        w = w.scaled(min(1.0, (d - 8) * ss / w.h))
+        w = w.scaled(d * 1.3 * ss / w.h)
         # lay the weapon diagonally by drawing it into a rotated canvas
         from .armkit import draw_affine, _mat
         draw_affine(cv, w, _mat(0, 0, 45, 1, 1), c, c)
