@@ -61,7 +61,8 @@ def dajitx():
     arm.picture("dj_chain.png", E.word_picture("HITS", (255, 220, 80), 40))
     arm.picture("dj_dmg.png", E.word_picture("DAMAGE", (255, 120, 90), 30))
     arm.picture("dj_flash.png", E.spark((255, 255, 255), 300, 12))
-    for b, f in (("puff", "dj_puff.png"), ("ring", "dj_ring.png"), ("spark0", "dj_hit0.png"), ("spark1", "dj_hit1.png"),
+    arm.picture("dj_ribbon.png", ribbon_pic(420, 90))
+    for b, f in (("ribbon", "dj_ribbon.png"), ("puff", "dj_puff.png"), ("ring", "dj_ring.png"), ("spark0", "dj_hit0.png"), ("spark1", "dj_hit1.png"),
                  ("chain", "dj_chain.png"), ("dmg", "dj_dmg.png"), ("flash", "dj_flash.png")):
         arm.bone(b, None, 0, 0, z=len(arm.bones), displays=[f], display=-1)
     mv = arm.movement("0appare", 30)
@@ -69,8 +70,11 @@ def dajitx():
     mv.key("puff", 30, display=0, y=100, scaleX=1.6, scaleY=1.4, opacity=0)
     mv.key("ring", 0, display=0, y=60, scaleX=0.2, scaleY=0.1, tween="quadOut")
     mv.key("ring", 20, display=0, y=60, scaleX=1.8, scaleY=0.6, opacity=0)
+    # The layer centres the chain digits 180 points from the frame's left edge and the damage
+    # digits right of its middle, so the words sit beside them on a ribbon as wide as the frame.
     mv = arm.movement("1zhantx", 70)
-    pop(mv, "chain", 70, 180, 0, 1.5, 1.0)
+    pop(mv, "ribbon", 70, 0, 0, 1.2, 1.0)
+    pop(mv, "chain", 70, 130, 0, 1.5, 1.0)
     for k in (0, 1):
         mv = arm.movement("hit%d" % k, 14)
         b = "spark%d" % k
@@ -78,11 +82,20 @@ def dajitx():
         mv.key(b, 5, display=0, scaleX=1.1, scaleY=1.1)
         mv.key(b, 14, display=0, scaleX=1.3, scaleY=1.3, opacity=0)
     mv = arm.movement("shanghai", 70)
-    pop(mv, "dmg", 70, 0, 0, 1.4, 1.0)
+    pop(mv, "ribbon", 70, 0, 0, 1.2, 1.0)
+    pop(mv, "dmg", 70, -110, 0, 1.4, 1.0)
     mv = arm.movement("screentx0", 20)
     mv.key("flash", 0, display=0, scaleX=1, scaleY=1, opacity=220)
     mv.key("flash", 20, display=0, scaleX=4, scaleY=3, opacity=0)
     return arm
+
+
+def ribbon_pic(w, h):
+    ss = 2
+    cv = Canvas(w * ss, h * ss)
+    cv.polygon([(0, h * 0.2 * ss), (w * ss, 0), (w * 0.96 * ss, h * ss), (w * 0.03 * ss, h * 0.85 * ss)], (20, 10, 5, 150))
+    cv.rect(10 * ss, h * 0.2 * ss, (w - 20) * ss, 3 * ss, (240, 190, 70, 200))
+    return cv.downsample(ss)
 
 
 def screenanim():
