@@ -122,6 +122,12 @@ void SpriteBase::setState(int state) {
 
 void SpriteBase::playState(int state) {
     if (!armature) return;
+    // What the movement's start event does, done at once: a state handler
+    // or keyMoveFrame running before the armature's next step must not see
+    // the previous movement's move or its completion.
+    RawTake = 0;
+    setKeyMoveFrameZero();
+    IsActionIng = false;
     armature->play(state);
     faceArmature(Dir);
 }

@@ -1,0 +1,668 @@
+#include "battle/SpriteEnemy.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/GameScene.h"
+#include "app/globals_data.h"
+#include "audio/Audio.h"
+#include "battle/GameRun.h"
+#include "battle/SpriteWave.h"
+#include "data/GameRandom.h"
+#include "data/ReadData.h"
+#include "data/Tools.h"
+#include "engine/armature/armature.h"
+#include "engine/core/actions.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite.h"
+#include "map/ObjItem.h"
+#include "script/Script.h"
+#if __has_include("battle/SpriteHero.h")
+#include "battle/SpriteHero.h"
+#define JW_HAVE_HERO 1
+#endif
+#if __has_include("battle_ui/LayerUiData.h")
+#include "battle_ui/LayerUiData.h"
+#define JW_HAVE_UIDATA 1
+#endif
+#if __has_include("battle/GameEpheData.h")
+#include "battle/GameEpheData.h"
+#define JW_HAVE_EPHE 1
+#endif
+
+namespace {
+
+long rnd() { return gamerandom::next(); }
+
+bool chance(int p) { return Tools::isHappened(p, 100); }
+
+// The wave's release bookkeeping, read through whatever the wave offers.
+// A wave without it lets every enemy out at once and places scripted waves
+// by a count kept here.
+template <class W>
+bool waveIsContinuous(W* w) {
+    if constexpr (requires { w->getIsContinuous(); })
+        return w->getIsContinuous();
+    else
+        return false;
+}
+template <class W>
+void waveSetContinuous(W* w, bool on) {
+    if constexpr (requires { w->setIsContinuous(on); }) w->setIsContinuous(on);
+}
+template <class W>
+float waveOutEnemyCount(W* w) {
+    if constexpr (requires { w->getOutEnemyCount(); })
+        return float(w->getOutEnemyCount());
+    else
+        return 1.f;
+}
+template <class W>
+void waveSetOutEnemyCount(W* w, float v) {
+    if constexpr (requires { w->setOutEnemyCount(v); }) w->setOutEnemyCount(v);
+}
+template <class W>
+int waveScriptCount(W* w, int& fallback) {
+    if constexpr (requires { w->getScriptCount(); })
+        return w->getScriptCount();
+    else
+        return fallback;
+}
+template <class W>
+void waveSetScriptCount(W* w, int v, int& fallback) {
+    if constexpr (requires { w->setScriptCount(v); })
+        w->setScriptCount(v);
+    else
+        fallback = v;
+}
+
+// Skill damage of a hero for skill index i (its attack when it has no
+// skill values at hand).
+template <class H>
+float heroSkillAtt(H* hero, int i) {
+    if constexpr (requires { hero->getSkillAttCount(i); })
+        return float(hero->getSkillAttCount(i));
+    else
+        return hero->getPro() ? hero->getPro()[SpriteBase::kProAtt] : 0.f;
+}
+
+float skillAttOf(SpriteBase* hero, int i) {
+#ifdef JW_HAVE_HERO
+    return heroSkillAtt(static_cast<SpriteHero*>(hero), i);
+#else
+    return heroSkillAtt(hero, i);
+#endif
+}
+
+bool waveHasScript(SpriteWave* w) {
+    return w && w->getIsLogin() && w->getScriptType() >= 0 && w->getScriptId() >= 0;
+}
+
+}  // namespace
+
+SpriteEnemy::SpriteEnemy() = default;
+SpriteEnemy::~SpriteEnemy() { pro_ = nullptr; }
+
+SpriteEnemy* SpriteEnemy::create(SpriteWave* wave, ObjItem* mapObject) {
+    auto* e = new SpriteEnemy();
+    if (e->init(wave, mapObject)) {
+        e->autorelease();
+        return e;
+    }
+    delete e;
+    return nullptr;
+}
+
+bool SpriteEnemy::init(SpriteWave* waveIn, ObjItem* mapObject) {
+    if (!mapObject || !SpriteBase::init()) return false;
+    wave = waveIn;
+    initType(mapObject);
+    initData();
+    initView();
+    return true;
+}
+
+void SpriteEnemy::initType(ObjItem* o) {
+    setPosition(o->getPX(), kGroundY);
+    setClassId(o->getClassId());
+    EnType = o->getType();
+    setObjId(o->getType());
+    EnFieldId = o->getFieldId();
+    EnWave = o->getWave();
+    EnView = o->getView();
+    EnViewFloat = o->getViewFloat();
+    EnActivation = o->getActivation();
+    EnAttribute = o->getAttribute();
+    EnLv = o->getLv();
+    setSpeedNum(float(o->getSpeeds()));
+    setChName(o->getChName());
+    setHeadImageIndex(o->getHeadImageIndex());
+}
+
+void SpriteEnemy::initData() {
+    // The process-wide generator is seeded once for the run (by the app or
+    // the host's seed): seeding it again per enemy would give every enemy of
+    // a wave the same draws and break seeded replays.
+    initProperty();
+    setVisible(false);
+}
+
+void SpriteEnemy::initProperty() {
+    proData_.fill(0.f);
+    pro_ = proData_.data();
+    pro_[kProLevel] = float(EnLv < 1 ? 1 : EnLv);
+    updataPro(0);
+}
+
+void SpriteEnemy::updataPro(int flag) {
+    (void)flag;
+    if (!pro_) return;
+    for (int i = kProHP; i <= kProBaoJiRate; ++i) pro_[i] = 0.f;
+    const float L = std::trunc(pro_[kProLevel]);
+    Person* p = ReadData::getInstance()->getPerson(1, EnType);
+    if (!p) {
+        engine::logError("enemy: no enemy %d in data/PersonData.json; it has no hit points", EnType);
+        return;
+    }
+    pro_[kProMaxHP] = L * p->life_a * L + L * p->life_b + p->life_c;
+    pro_[kProAtt] = L * p->att_a + p->att_b;
+    pro_[kProShuXing] = float(p->leixing2);
+    if (GlobalsData::_curFightingType == 1) {
+        pro_[kProMaxHP] += pro_[kProMaxHP] * 0.4f;
+        pro_[kProAtt] += pro_[kProAtt] * 0.4f;
+    } else if (GlobalsData::_curFightingType == 2) {
+        const float g = 0.2f * float(GameScene::_endlessWaveCount);
+        pro_[kProMaxHP] += pro_[kProMaxHP] * g;
+        pro_[kProAtt] += pro_[kProAtt] * g;
+    }
+    pro_[kProHP] = pro_[kProMaxHP];
+}
+
+void SpriteEnemy::initView() {
+    if (engine::Sprite* shadow = engine::Sprite::create("image/shadows.png")) {
+        addChild(shadow, 0);
+        shadowSprite = shadow;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "enemy-0%d", EnType + 1);
+    addArmature(name);
+    setState(kNonactivated);
+    if (armature) {
+        armature->play(0);
+        faceArmature(Dir);
+    }
+    if (GlobalsData::_curFightingType == 2 && GameScene::_endlessWaveCount > 0)
+        ScaleSize = std::min(float(std::pow(double(GameScene::_endlessWaveCount), 0.05)), 1.3f);
+    initFrozen();
+    setScale(ScaleSize);
+}
+
+void SpriteEnemy::setState(int state) {
+    SpriteBase::setState(state);
+    if (state == kNonactivated) return;
+    playState(state == kScriptStand ? 0 : state);
+}
+
+bool SpriteEnemy::isAirState(int s) {
+    return s == kHurtLift || s == kAirHurt || s == kAirUp || s == kAirDown;
+}
+
+bool SpriteEnemy::logicUpdate(float dt) {
+    if (Pause) return true;
+    SpriteBase::logicUpdate(dt);
+    if (!IsFrozen) getActionType();
+    switch (CurState) {
+        case kStand:
+            doStand();
+            break;
+        case kWait:
+            doWait();
+            break;
+        case kRun:
+            doRun(dt);
+            break;
+        case kAttack1:
+        case kAttack2:
+        case kAttack3:
+            doAttack();
+            break;
+        case kHurt1:
+            doStandHurt1();
+            break;
+        case kHurt2:
+            doStandHurt2();
+            break;
+        case kHurtLift:
+            doStandHurt3();
+            break;
+        case kStandUp:
+            doStandUp();
+            break;
+        case kAirHurt:
+            doAirHurt();
+            break;
+        case kAirUp:
+            doAirUp();
+            break;
+        case kAirDown:
+            doAirDown();
+            break;
+        case kEndHurt:
+            doEndHurt();
+            break;
+        case kEndUp:
+            doEndUp();
+            break;
+        case kShow:
+            doShow();
+            break;
+        case kDie:
+            doDie();
+            break;
+        case kAirDie:
+            doAirDie();
+            break;
+        case kNonactivated:
+            doNonactivated();
+            break;
+        case kScriptStand:
+            doScriptStand();
+            break;
+        default:
+            break;
+    }
+    keyMoveFrame();
+    limitBound();
+    frozenUpdate(dt);
+    if (shadowSprite) shadowSprite->setPositionY(-(getPositionY() - kGroundY));
+    return true;
+}
+
+void SpriteEnemy::limitBound() {
+    const engine::Rect& r = GameScene::limitRect;
+    if (r.size.width <= 0.f) return;  // no bounds known yet
+    float x = getPositionX();
+    const float clamped = std::max(r.getMinX(), std::min(x, r.getMaxX()));
+    if (clamped != x) {
+        setPositionX(clamped);
+        decisionCount = 0;
+    }
+}
+
+// ---- AI ----
+
+SpriteBase* SpriteEnemy::targetHero() const {
+    GameRun* run = getGameRun();
+    if (!run) return nullptr;
+    SpriteBase* cur = run->getCurHeroActor();
+    // The other hero when it is at least as close.
+    for (SpriteBase* h : run->getHeroVector()) {
+        if (h == cur || !h->getIsLogin()) continue;
+        if (!cur ||
+            std::fabs(h->getPositionX() - getPositionX()) <= std::fabs(cur->getPositionX() - getPositionX()))
+            return h;
+        break;
+    }
+    return cur;
+}
+
+int SpriteEnemy::getDirFaceWith(engine::Vec2 point) const { return getPositionX() > point.x ? -1 : 1; }
+
+void SpriteEnemy::getActionType() {
+    if (!getGameRun()) return;
+    preMoveOrder = moveOrder;
+    preAttOrder = attOrder;
+    decisionCount = std::max(decisionCount - 1, -1);
+    const auto runOrder = [this] { return Dir == -1 ? kOrderRunLeft : kOrderRunRight; };
+    const auto newCount = [] { return 30 + int(rnd() % 30); };
+
+    if (!IsFindHero) {
+        if (chance(60) && decisionCount < 0) {
+            decisionCount = newCount();
+            setDir(rnd() % 2 == 0 ? -1 : 1);
+            moveOrder = runOrder();
+        } else if (chance(60) && decisionCount < 0) {
+            moveOrder = kOrderNone;
+            decisionCount = newCount();
+        }
+    }
+
+    SpriteBase* target = targetHero();
+    if (!target) return;
+    const float tx = target->getPositionX();
+    const float dist = std::fabs(tx - getPositionX());
+    if (dist < kNoticeDistance && (Dir == 1 ? tx >= getPositionX() : tx <= getPositionX())) IsFindHero = true;
+    if (!IsFindHero) return;
+
+    float reach = EnView - EnViewFloat;
+    if (EnViewFloat > 0.f) {
+        const long spread = long(2.f * EnViewFloat);
+        if (spread > 0) reach += float(rnd() % spread);
+    }
+
+    setDir(getDirFaceWith(target->getPosition()));
+    if (dist > reach) {
+        if (chance(30) && decisionCount < 0) {
+            isRetreat = false;
+            decisionCount = newCount();
+            moveOrder = runOrder();
+        } else if (chance(30) && decisionCount < 0) {
+            moveOrder = kOrderNone;
+            decisionCount = newCount();
+        }
+        attOrder = kOrderNone;
+        return;
+    }
+    if (dist <= kBackOffDistance) {
+        isRetreat = true;
+        decisionCount = 30;
+        attOrder = kOrderNone;
+        moveOrder = runOrder();
+        return;
+    }
+    const bool wasMoving = preMoveOrder != kOrderNone;
+    const bool hadAttack = preAttOrder != kOrderNone;
+    if ((wasMoving || !hadAttack) && chance(30) && decisionCount < 0) {
+        moveOrder = kOrderNone;
+        attOrder = kOrderAttack;
+        decisionCount = 0;
+    } else if (!wasMoving && chance(10) && decisionCount < 0) {
+        isRetreat = true;
+        decisionCount = 5 + int(rnd() % 10);
+        attOrder = kOrderNone;
+        moveOrder = runOrder();
+    } else if ((wasMoving || hadAttack) && chance(30) && decisionCount < 0) {
+        moveOrder = kOrderNone;
+        attOrder = kOrderNone;
+        decisionCount = 0;
+    }
+}
+
+void SpriteEnemy::moveOrderLogic() {
+    if (moveOrder >= 1 && moveOrder <= 16) {
+        if (CurState != kRun) setState(kRun);
+    } else if (moveOrder == kOrderNone) {
+        if (CurState != kStand) setState(kStand);
+    }
+    // Retreating runs backwards: the enemy keeps facing its target.
+    faceArmature((CurState == kRun && isRetreat) ? -Dir : Dir);
+}
+
+namespace {
+bool battleHeld() { return Script::isInScriptRunning() || GameScene::_isWin || GameScene::_isFail; }
+}  // namespace
+
+void SpriteEnemy::doStand() {
+    if (battleHeld()) return;
+    moveOrderLogic();
+    if (attOrder == kOrderAttack && CurState != kAttack1 && CurState != kAttack2 && CurState != kAttack3)
+        setState(kAttack1 + int(rnd() % 3));
+}
+
+void SpriteEnemy::doWait() {
+    if (isActionOver()) setState(kStand);
+}
+
+void SpriteEnemy::doRun(float dt) {
+    if (battleHeld()) {
+        setState(kStand);
+        return;
+    }
+    const float step = SpeedNum * dt * float(Dir);
+    setPositionX(getPositionX() + (isRetreat ? -step : step));
+    moveOrderLogic();
+    if (attOrder == kOrderAttack && CurState != kAttack1 && CurState != kAttack2 && CurState != kAttack3)
+        setState(kAttack1 + int(rnd() % 3));
+}
+
+void SpriteEnemy::doAttack() {
+    if (isActionOver()) setState(kStand);
+}
+
+void SpriteEnemy::doStandHurt1() {
+    if (isActionOver()) setState(kStand);
+}
+
+void SpriteEnemy::doStandHurt2() {
+    if (isActionOver()) setState(kStand);
+}
+
+void SpriteEnemy::doStandHurt3() {
+    keyAddVelocityUpDate();
+    if (!isActionOver()) return;
+    setPositionY(kGroundY);
+    setState(pro_ && pro_[kProHP] <= 0.f ? kAirDie : kStandUp);
+}
+
+void SpriteEnemy::doStandUp() {
+    if (isActionOver()) setState(kStand);
+}
+
+void SpriteEnemy::doAirHurt() {
+    if (!isActionOver()) return;
+    setState(pro_ && pro_[kProHP] <= 0.f ? kAirDie : kAirUp);
+}
+
+void SpriteEnemy::doAirUp() {
+    if (isActionOver()) setState(kAirDown);
+}
+
+bool SpriteEnemy::fallStep() {
+    const int raw = armature ? armature->getRawDuration() : 0;
+    float y = getPositionY() - AddVelocity * float(RawTake * raw + CurFrameIndex);
+    if (y <= kGroundY) {
+        setPositionY(kGroundY);
+        return true;
+    }
+    setPositionY(y);
+    return false;
+}
+
+void SpriteEnemy::doAirDown() {
+    if (!fallStep()) return;
+    setState(pro_ && pro_[kProHP] <= 0.f ? kAirDie : kStandUp);
+}
+
+void SpriteEnemy::doEndHurt() {
+    if (fallStep()) setState(kEndUp);
+}
+
+void SpriteEnemy::doEndUp() {
+    if (isActionOver()) setState(kStandUp);
+}
+
+void SpriteEnemy::doShow() {
+    if (!isActionOver()) return;
+    if (waveHasScript(wave) && Script::isInScriptRunning())
+        setState(kScriptStand);
+    else
+        setState(kStand);
+}
+
+void SpriteEnemy::doScriptStand() {
+    if (!Script::isInScriptRunning() && (!wave || wave->getIsExecuteSciptOver()) && isActionOver())
+        setState(kStand);
+}
+
+void SpriteEnemy::leaveBattle() {
+    setIsLogin(false);
+    setPositionY(kGroundY);
+    if (killCounted_) return;
+    killCounted_ = true;
+#ifdef JW_HAVE_EPHE
+    GameEpheData::getInstance()->addEqheTask(5, 1, true);
+#endif
+}
+
+void SpriteEnemy::doDie() {
+    if (getPositionY() > kGroundY) fallStep();
+    if (!isActionOver() || !IsLogin) return;
+    setVisible(false);
+    leaveBattle();
+    armatureSplit();
+}
+
+void SpriteEnemy::doAirDie() {
+    // Falls to the ground line before it leaves.
+    const bool landed = getPositionY() <= kGroundY || fallStep();
+    if (landed && IsLogin && isActionOver()) leaveBattle();
+}
+
+void SpriteEnemy::doNonactivated() {
+    if (!wave || !wave->getIsActivate()) return;
+    if (waveIsContinuous(wave) && waveOutEnemyCount(wave) < 0.2f) return;
+    GameRun* run = getGameRun();
+    if (!isVisible()) {
+        if (run) run->showArrows(true);
+        setIsActivate(true);
+        waveSetContinuous(wave, true);
+        waveSetOutEnemyCount(wave, 0.f);
+    }
+    SpriteBase* hero = run ? run->getCurHeroActor() : nullptr;
+    if (!waveHasScript(wave) || !hero) {
+        setPositionX(wave->getPos().x + float(rnd() % 1000 - 500));
+    } else {
+        static int fallbackCount = 0;
+        const int k = waveScriptCount(wave, fallbackCount);
+        const float offset = (k % 2 == 1) ? 300.f + 30.f * float(k / 2) : -300.f - 30.f * float(k / 2);
+        setPositionX(hero->getPositionX() + offset);
+        waveSetScriptCount(wave, k + 1, fallbackCount);
+    }
+    setVisible(true);
+    if (engine::Armature* flash = engine::Armature::create("dajitxanimation")) {
+        addChild(flash, 0);
+        flash->setMovementEventListener(
+            [](engine::Armature* a, engine::MovementEventType type, const std::string&) {
+                if (type == engine::MovementEventType::Complete) a->removeFromParent();
+            });
+        flash->play("0appare");
+    }
+    setState(kShow);
+    if (hero) setDir(getDirFaceWith(hero->getPosition()));
+    faceArmature(Dir);
+}
+
+// ---- damage ----
+
+void SpriteEnemy::hurtBy(SpriteBase* attacker, float multiplier, int kind) {
+    if (CurState == kDie || CurState == kAirDie || !pro_ || pro_[kProHP] <= 0.f) return;
+    float damage = 0.f;
+    float critRate = 0.f;
+    int element = 0;
+    if (attacker) {
+        const int cls = attacker->getClassId();
+        if (cls == kClassHero && attacker->getPro()) {
+            const int s = attacker->getCurState();
+            damage = (s >= 18 && s <= 21) ? skillAttOf(attacker, s - 18) : attacker->getPro()[kProAtt];
+            critRate = attacker->getPro()[kProBaoJiRate];
+            element = int(attacker->getPro()[kProShuXing]);
+        } else if (cls == kClassHeroSkill) {
+            SpriteBase* owner = attacker->getOwner();
+            if (owner && owner->getPro()) {
+                damage += skillAttOf(owner, attacker->getObjId());
+                critRate = owner->getPro()[kProBaoJiRate];
+                element = int(owner->getPro()[kProShuXing]);
+            }
+        }
+    }
+    if (float(rnd() % 100) < critRate * 100.f) {
+        damage *= 2.f;
+        boJiEffe();
+    }
+    damage = applyElement(damage, element, pro_[kProShuXing]);
+    if (multiplier > 0.f) damage *= multiplier;
+
+    addHP(-damage);
+#ifdef JW_HAVE_UIDATA
+    if (GameRun* run = getGameRun())
+        if (GameScene* scene = run->getGameScene())
+            if (LayerUiData* ui = scene->getLayerUiData()) ui->setEnemyInfo(this);
+#endif
+
+    if (kind == 7)
+        setState(kEndHurt);
+    else if (isAirState(CurState))
+        setState(kAirHurt);
+    else if (kind <= 2)
+        setState(kHurt1);
+    else
+        setState(6 + kind);
+
+    GameScene::_shanghaiCount = int(float(GameScene::_shanghaiCount) + damage);
+    hurtEffe();
+    TintValue = kHurtTintFrames;
+
+    if (pro_[kProHP] <= 0.f) {
+        Person* p = ReadData::getInstance()->getPerson(1, EnType);
+        if (p && !p->diesound.empty())
+            if (Audio* audio = Audio::getInstance()) audio->playDySound(p->diesound);
+        if (!isAirState(CurState)) setState(kDie);
+        if (GameRun* run = getGameRun()) {
+            run->addHeroExp(this);
+            run->dropMoney(getPosition());
+            if (GlobalsData::_curFightingType != 2) {
+                run->dropEquip(getPosition());
+                run->dropGoods(getPosition());
+            }
+        }
+    }
+}
+
+void SpriteEnemy::hurtEffe() {
+    GameRun* run = getGameRun();
+    if (!run) return;
+    const float y = getPositionY() + 100.f + float(rnd() % 100 - 50);
+    run->setHurtEffe({getPositionX() - 60.f * float(Dir), y}, -Dir);
+    run->ShangHaiEffe();
+}
+
+void SpriteEnemy::boJiEffe() {
+    GameRun* run = getGameRun();
+    if (!run) return;
+    if (GameScene* scene = run->getGameScene()) scene->callEffe(1, false);
+    run->VibrationScreen(2);
+}
+
+void SpriteEnemy::keyAttackFrame(float multiplier, int kind) {
+    if (GameRun* run = getGameRun()) run->attCollision(this, multiplier, kind);
+}
+
+bool SpriteEnemy::isFrozenType() {
+    return CurState >= kHurt1 && CurState <= kEndUp && pro_ && pro_[kProHP] > 0.f;
+}
+
+// ---- breaking apart ----
+
+void SpriteEnemy::armatureSplit() {
+    if (!armature) return;
+    for (engine::Bone* bone : armature->getBones())
+        if (bone->getDisplayNode()) bse(bone);
+}
+
+void SpriteEnemy::bse(engine::Bone* bone) {
+    engine::Node* parent = getParent();
+    auto* shown = dynamic_cast<engine::Sprite*>(bone ? bone->getDisplayNode() : nullptr);
+    if (!parent || !shown || !armature) return;
+    engine::SpriteFrame* frame = shown->getSpriteFrame();
+    engine::Sprite* piece = frame ? engine::Sprite::createWithSpriteFrame(frame) : nullptr;
+    if (!piece) return;
+    // The bone's place and turn in the parent's space.
+    const engine::Affine toParent = getNodeToParentTransform()
+                                        .concat(armature->getNodeToParentTransform())
+                                        .concat(bone->getArmatureTransform());
+    const engine::Vec2 start = toParent.apply({0.f, 0.f});
+    piece->setPosition(start);
+    piece->setRotation(-engine::radiansToDegrees(std::atan2(toParent.b, toParent.a)));
+    piece->setScale(ScaleSize);
+    parent->addChild(piece, getLocalZOrder());
+    const engine::Vec2 end{float(rnd() % 600 - 300), kGroundY - start.y + float(rnd() % 60 - 30)};
+    engine::BezierConfig arc;
+    arc.controlPoint1 = {end.x * 0.25f, 150.f + float(rnd() % 150)};
+    arc.controlPoint2 = {end.x * 0.75f, 150.f + float(rnd() % 150)};
+    arc.endPosition = end;
+    piece->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::BezierBy::create(2.f, arc),
+                              engine::RotateBy::create(2.f, float(rnd() % 720 - 360)),
+                              engine::FadeOut::create(2.f)),
+        engine::RemoveSelf::create()));
+}
