@@ -660,6 +660,53 @@ def check_maps_with_engine(inspector):
                 fail("asset-inspect: %s tile set picture %s missing" % (f, ts.get("image")))
 
 
+def check_script_screens(inspector):
+    """Tutorial steps point at a button of a named screen: the layout whose root carries that
+    name must have a button with that tag (the hub layouts may not exist yet: noted)."""
+    folder = os.path.join(TREE, "res", "script")
+    wanted = {}
+    for name in sorted(os.listdir(folder)):
+        try:
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                rows = json.load(f)
+        except (OSError, ValueError):
+            continue
+        for r in rows if isinstance(rows, list) else []:
+            screen = r.get("2uiname")
+            if r.get("scrtype") == 2 and screen not in (None, "", "null") and r.get("2tag", -1) >= 0:
+                wanted.setdefault(screen, set()).add((r["2tag"], name, r.get("scriptid")))
+    for screen, uses in sorted(wanted.items()):
+        layout = None
+        for root in ROOTS:
+            if os.path.isfile(os.path.join(TREE, root, screen + ".csb")):
+                layout = root + "/" + screen + ".csb"
+        if layout is None:
+            print("content check: note: layout %s.csb (screen \"%s\") not generated yet; tutorial "
+                  "anchors on it unchecked" % (screen, screen))
+            continue
+        try:
+            r = subprocess.run([inspector, "--json", "--search", os.path.join(TREE, "resui"), "--search",
+                                os.path.join(TREE, "res"), os.path.join(TREE, layout)],
+                               capture_output=True, text=True)
+            rep = json.loads(r.stdout)[0]
+        except (OSError, ValueError, IndexError) as e:
+            fail("asset-inspect: cannot read %s: %s" % (layout, e))
+            continue
+        root = rep.get("root", {})
+        if root.get("customProperty") != screen:
+            fail("%s: root screen name is %r, scripts call it %r" % (layout, root.get("customProperty"), screen))
+        kinds = {}
+        stack = [root]
+        while stack:
+            n = stack.pop()
+            kinds.setdefault(n.get("tag"), n.get("kind"))
+            stack.extend(n.get("children", []))
+        for tag, file, sid in sorted(uses):
+            if kinds.get(tag) != "button":
+                fail("script/%s script %s: tutorial points at tag %d of %s, which is %s" % (
+                    file, sid, tag, layout, "not there" if tag not in kinds else "a " + str(kinds[tag])))
+
+
 def run_rasterizer():
     maps = sorted(os.path.join(TREE, "res", "tg1", n) for n in os.listdir(os.path.join(TREE, "res", "tg1"))
                   if n.endswith(".tmx"))
@@ -703,6 +750,7 @@ def main(argv=None):
     inspector = find_inspector(args.inspector)
     if inspector:
         check_maps_with_engine(inspector)
+        check_script_screens(inspector)
     else:
         print("content check: note: asset-inspect not built, the engine-side map reading is skipped")
 

@@ -178,6 +178,18 @@ class ContentCheckTest(unittest.TestCase):
                 finally:
                     shutil.move(backup, self.p(rel))
 
+    @unittest.skipUnless(check.find_inspector(None), "asset-inspect not built")
+    def test_tutorial_anchor_missing_from_the_hud(self):
+        rel = "res/script/sceneScript1000.json"
+
+        def change(rows):
+            for r in rows:
+                if r["scriptid"] == 1001 and r["scrtype"] == 2:
+                    r["2tag"] = 4242
+            return rows
+        edit_json(self.p(rel), change)
+        self.assertReported("tutorial points at tag 4242")
+
     def test_missing_texts(self):
         rel = "res/font/utf8strings.xml"
         edit_text(self.p(rel), "<key>level3</key>", "<key>levelX</key>")
