@@ -74,6 +74,7 @@ public:
     static int endlessLevelFor(long random);
 
     static GameScene* createScene();
+    GameScene() = default;
     ~GameScene() override;
 
     bool init() override;
@@ -124,8 +125,6 @@ public:
     void gotoTransferScene(float dt);
 
 protected:
-    GameScene() = default;
-
     engine::GridNode* _gridNodeTarget = nullptr;
     LayerFar* _layerFar = nullptr;
     LayerBg* _layerBg = nullptr;

@@ -83,6 +83,15 @@ void SpriteField::doNextWave() {
     if (!_curWave && _run) _run->doNextField();
 }
 
+void SpriteField::clearAllWaves() {
+    engine::RefPtr<SpriteWave> cur(_curWave);
+    _curWave = nullptr;
+    _waves.clear();
+    if (!cur) return;
+    for (SpriteBase* enemy : cur->getEnemies()) enemy->setIsLogin(false);
+    cur->clearDeadEnemy();
+}
+
 engine::RefVector<SpriteBase> SpriteField::getFieldAllEnemy() const {
     engine::RefVector<SpriteBase> copy;
     if (_curWave)

@@ -30,6 +30,9 @@ public:
     void activateField();
     void deadlyField();
     void doNextWave();
+    // Takes the field out of play at once: every wave is dropped and the
+    // current wave's enemies leave the stage.
+    void clearAllWaves();
     // A retained copy of the current wave's enemies; empty without a wave.
     engine::RefVector<SpriteBase> getFieldAllEnemy() const;
     bool logicUpdate(float dt) override;

@@ -1,0 +1,311 @@
+#include "app/GameScene.h"
+
+#include "app/Create.h"
+#include "app/LoadingScene.h"
+#include "app/globals_data.h"
+#include "audio/Audio.h"
+#include "battle/GameRun.h"
+#include "battle/LayerEffe.h"
+#include "data/GameData.h"
+#include "data/UIAction.h"
+#include "engine/core/director.h"
+#include "engine/core/random.h"
+#include "engine/render/grid_node.h"
+#include "engine/render/sprite_frame.h"
+#include "engine/render/texture.h"
+#include "map/LayerBg.h"
+#include "map/LayerFar.h"
+#include "map/LayerFg.h"
+#include "map/LayerMap.h"
+#include "platform/TDSendData.h"
+#include "script/Script.h"
+#if __has_include("battle_ui/LayerUiData.h")
+#include "battle_ui/LayerUiData.h"
+#define JW_HAVE_UIDATA 1
+#endif
+#if __has_include("battle_ui/LayerSucceed.h")
+#include "battle_ui/LayerSucceed.h"
+#define JW_HAVE_SUCCEED 1
+#endif
+#if __has_include("battle_ui/LayerFail.h")
+#include "battle_ui/LayerFail.h"
+#define JW_HAVE_FAIL 1
+#endif
+#if __has_include("battle_ui/LayerCard.h")
+#include "battle_ui/LayerCard.h"
+#define JW_HAVE_CARD 1
+#endif
+#if __has_include("battle/GameEpheData.h")
+#include "battle/GameEpheData.h"
+#define JW_HAVE_EPHE 1
+#endif
+
+LayerMap* GameScene::_maplayer = nullptr;
+engine::Size GameScene::visibleSize;
+engine::Size GameScene::_MapContenSize;
+engine::Rect GameScene::limitRect;
+engine::Rect GameScene::CameraRect;
+bool GameScene::_isWin = false;
+bool GameScene::_isFail = false;
+float GameScene::gameTime = 0.f;
+float GameScene::_hpper = 0.f;
+int GameScene::_SwingCount = 0;
+int GameScene::_MaxLianJi = 0;
+int GameScene::_zhanCount = 0;
+int GameScene::_shanghaiCount = 0;
+int GameScene::_sumWaveNum = 0;
+int GameScene::_activateWaveCount = 0;
+int GameScene::_endlessWaveCount = 0;
+int GameScene::_endlessBossCount = 0;
+
+const int GameScene::kEndlessPick[GameScene::kEndlessPickCount] = {0, 1,  2,  3,  4,  6,  7, 8,
+                                                                   9, 10, 12, 13, 14, 15, 0};
+
+int GameScene::endlessLevelFor(long random) {
+    if (random < 0) random = -random;
+    return kEndlessPick[random % kEndlessPickCount];
+}
+
+GameScene* GameScene::createScene() {
+    // The engine has no physics world; the battle's bodies are plain outlines
+    // (zero gravity either way).
+    return createWithInit<GameScene>();
+}
+
+GameScene::~GameScene() {
+    engine::SpriteFrameCache::instance().removeUnusedSpriteFrames();
+    engine::TextureCache::instance().removeUnusedTextures();
+    TDSendData::endTDSendData();
+}
+
+bool GameScene::init() {
+    if (!SceneBase::init()) return false;
+    setName("GameScene");
+    Audio::getInstance()->playGameBGM();
+    visibleSize = engine::Director::instance().getVisibleSize();
+    initData();
+    initView();
+    scheduleUpdate();
+    return true;
+}
+
+void GameScene::initData() {
+    _MapContenSize = _maplayer ? _maplayer->getMapContentSize() : engine::Size();
+    limitRect = {0.f, 0.f, _MapContenSize.width, _MapContenSize.height};
+    const engine::Size vs = engine::Director::instance().getVisibleSize();
+    CameraRect = {0.f, 0.f, vs.width, vs.height};
+    _zhanCount = 0;
+    _shanghaiCount = 0;
+    _sumWaveNum = 0;
+    _activateWaveCount = 0;
+    _isWin = false;
+    _isFail = false;
+    TDSendData::getInstance()->onLevelBegin(GlobalsData::_curLevel);
+}
+
+void GameScene::initView() {
+    _gridNodeTarget = engine::GridNode::create();
+    _layerFar = LayerFar::create(this);
+    if (_layerFar) _gridNodeTarget->addChild(_layerFar, kZFar);
+    _layerBg = LayerBg::create(this);
+    if (_layerBg) _gridNodeTarget->addChild(_layerBg, kZBg);
+    _gameRun = GameRun::create(this);
+    if (_gameRun) _gridNodeTarget->addChild(_gameRun, kZGameRun);
+    _layerFg = LayerFg::create(this);
+    if (_layerFg) _gridNodeTarget->addChild(_layerFg, kZFg);
+    _layerEffe = LayerEffe::create(this);
+    if (_layerEffe) addChild(_layerEffe, kZEffe);
+#ifdef JW_HAVE_UIDATA
+    _layerUiData = LayerUiData::create(this);
+    if (_layerUiData) addChild(_layerUiData, kZUiData);
+#endif
+#ifdef JW_HAVE_SUCCEED
+    _layerSucceed = LayerSucceed::create(this);
+    if (_layerSucceed) addChild(_layerSucceed, kZSucceed);
+#endif
+#ifdef JW_HAVE_FAIL
+    _layerFail = LayerFail::create(this);
+    if (_layerFail) addChild(_layerFail, kZFail);
+#endif
+#ifdef JW_HAVE_CARD
+    _layerCard = LayerCard::create(this);
+    if (_layerCard) addChild(_layerCard, kZCard);
+#endif
+    addChild(_gridNodeTarget, kZGridNode);
+    if (Script* script = createWithInit<Script>()) {
+        addChild(script, kZScript);
+        setLayerScript(script);
+    }
+    setShowLayerFail(false);
+    setShowLayerSucceed(false);
+    setShowLayerCard(false);
+    loadObj();
+    refreshData();
+}
+
+void GameScene::loadObj() {
+    if (!_maplayer) return;
+    for (ObjType* record : _maplayer->getDecorations()) {
+        if (_layerBg) _layerBg->loadObj(record);
+        if (_layerFg) _layerFg->loadObj(record);
+    }
+    if (_gameRun) _gameRun->loadObj(_maplayer);
+}
+
+void GameScene::update(float dt) {
+    // The endless cooldown clock belongs to the level-select code and is
+    // advanced there once it exists.
+    Audio::getInstance()->updateSound(dt);
+    if (_layerFar) _layerFar->logicUpdate(dt);
+    if (_layerBg) _layerBg->logicUpdate(dt);
+    if (_gameRun) _gameRun->logicUpdate(dt);
+    if (_layerFg) _layerFg->logicUpdate(dt);
+    if (_layerEffe) _layerEffe->logicUpdate(dt);
+#ifdef JW_HAVE_UIDATA
+    if (_layerUiData) _layerUiData->logicUpdate(dt);
+#endif
+#ifdef JW_HAVE_SUCCEED
+    if (_layerSucceed) _layerSucceed->logicUpdate(dt);
+#endif
+#ifdef JW_HAVE_FAIL
+    if (_layerFail) _layerFail->logicUpdate(dt);
+#endif
+#ifdef JW_HAVE_CARD
+    if (_layerCard) _layerCard->logicUpdate(dt);
+#endif
+    if (_scriptLayer) _scriptLayer->logicUpdate(dt);
+    limitBound();
+}
+
+void GameScene::limitBound() {
+    if (!_gameRun) return;
+    _gameRun->limitBound();
+    const float x = _gameRun->getPositionX();
+    if (_layerFar) _layerFar->limitBound(x);
+    if (_layerBg) _layerBg->limitBound(x);
+    if (_layerFg) _layerFg->limitBound(x);
+}
+
+void GameScene::refreshData() {
+    if (_layerFar) _layerFar->refreshData();
+    if (_layerBg) _layerBg->refreshData();
+    if (_gameRun) _gameRun->refreshData();
+    if (_layerFg) _layerFg->refreshData();
+    if (_layerEffe) _layerEffe->refreshData();
+#ifdef JW_HAVE_UIDATA
+    if (_layerUiData) _layerUiData->refreshData();
+#endif
+#ifdef JW_HAVE_SUCCEED
+    if (_layerSucceed) _layerSucceed->refreshData();
+#endif
+#ifdef JW_HAVE_FAIL
+    if (_layerFail) _layerFail->refreshData();
+#endif
+#ifdef JW_HAVE_CARD
+    if (_layerCard) _layerCard->refreshData();
+#endif
+}
+
+void GameScene::onEnter() { SceneBase::onEnter(); }
+void GameScene::onExit() { SceneBase::onExit(); }
+
+void GameScene::callEffe(int type, bool on) {
+    if (_layerEffe) _layerEffe->callEffe(type, on);
+}
+
+bool GameScene::scanScript(LayerBase* layer) {
+    // The runner's UI-script scan arrives with the script system.
+    (void)layer;
+    return true;
+}
+
+bool GameScene::setAllPageBtn(bool on) {
+    if (UIAction::isActionIng()) return true;
+    _pageBtn = on;
+#ifdef JW_HAVE_UIDATA
+    if (_layerUiData) _layerUiData->setShowAllBtn(on);
+#endif
+    return false;
+}
+
+void GameScene::setShowLayerSucceed(bool show) {
+#ifdef JW_HAVE_SUCCEED
+    if (!_layerSucceed) return;
+    _layerSucceed->setVisible(show);
+    if (show) {
+        Audio::getInstance()->playUISound(2);
+        _layerSucceed->showSucceedAction();
+    }
+#else
+    (void)show;
+#endif
+}
+
+void GameScene::setShowLayerFail(bool show) {
+#ifdef JW_HAVE_FAIL
+    if (!_layerFail) return;
+    _layerFail->setVisible(show);
+    if (show) Audio::getInstance()->playUISound(3);
+#else
+    (void)show;
+#endif
+}
+
+void GameScene::setShowLayerCard(bool show) {
+#ifdef JW_HAVE_CARD
+    if (_layerCard) _layerCard->setVisible(show);
+#endif
+#ifdef JW_HAVE_SUCCEED
+    // Showing the cards hides the result; hiding them does not bring it back.
+    if (show && _layerSucceed) _layerSucceed->setVisible(false);
+#endif
+    (void)show;
+}
+
+namespace {
+void showNode(engine::Node* node, bool show) {
+    if (node) node->setVisible(show);
+}
+}  // namespace
+
+void GameScene::setShowLayerFar(bool show) { showNode(_layerFar, show); }
+void GameScene::setShowLayerBg(bool show) { showNode(_layerBg, show); }
+void GameScene::setShowGameRun(bool show) { showNode(_gameRun, show); }
+void GameScene::setShowLayerFg(bool show) { showNode(_layerFg, show); }
+void GameScene::setShowLayerEffe(bool show) { showNode(_layerEffe, show); }
+void GameScene::setShowLayerMap(bool show) { showNode(_maplayer, show); }
+void GameScene::setShowGridNodeTarget(bool show) { showNode(_gridNodeTarget, show); }
+void GameScene::setShowLayerUiData(bool show) {
+#ifdef JW_HAVE_UIDATA
+    showNode(_layerUiData, show);
+#else
+    (void)show;
+#endif
+}
+
+void GameScene::setFuHuo() {
+    setShowLayerFail(false);
+    if (_gameRun) _gameRun->setFuHuo();
+}
+
+static void savePickups() {
+#ifdef JW_HAVE_EPHE
+    GameEpheData::getInstance()->savedToDatabase();
+#endif
+}
+
+void GameScene::gotoGameUI(float) {
+    savePickups();
+    if (auto* next = LoadingScene::createScene(1)) engine::Director::instance().replaceScene(next, 0.f);
+}
+
+void GameScene::gotoTransferScene(float) {
+    if (GlobalsData::_curFightingType == 2) {
+        ++_endlessBossCount;
+        GlobalsData::_curLevel = endlessLevelFor(engine::Random::next());
+        GameData* data = GameData::getInstance();
+        if (_endlessWaveCount > data->getEndlessWave()) data->saveEndlessWave(_endlessWaveCount);
+    }
+    savePickups();
+    if (auto* next = LoadingScene::createScene(0)) engine::Director::instance().replaceScene(next, 0.f);
+}
