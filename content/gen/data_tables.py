@@ -270,7 +270,8 @@ def drop_rows():
         rows.append(dict(id=n, lv1=0.10 if c == 0 else 0.07, lv2=round(0.25 + 0.04 * c, 2),
                          lv3=round(0.20 + 0.03 * c, 2), lv4=round(0.12 + 0.03 * c, 2),
                          lv5=round(0.05 + 0.02 * c, 2), xiangzi=(10 + c) if boss else c,
-                         equipnum=3 if boss else 2, goods=0, goodspro=0.12, total1yuanbao=10 + 5 * c + (10 if boss else 0),
+                         equipnum=3 if boss else 2, goods=0, goodspro=0.12,
+                         total1yuanbao=20 + 10 * c + (20 if boss else 0),
                          total2id=6 * c + 5, total3money=300 + 150 * n, add=0, addlv=0))
     rows.append(dict(id=PROLOGUE_DROP, lv1=0.2, lv2=0.3, lv3=0.1, lv4=0.0, lv5=0.0, xiangzi=100,
                      equipnum=1, goods=0, goodspro=0.15, total1yuanbao=20, total2id=PROLOGUE_DROP,
