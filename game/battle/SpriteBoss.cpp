@@ -1,0 +1,579 @@
+#include "battle/SpriteBoss.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/GameScene.h"
+#include "app/globals_data.h"
+#include "audio/Audio.h"
+#include "battle/GameRun.h"
+#include "battle/SpriteBossSkill.h"
+#include "battle/SpriteField.h"
+#include "battle/SpriteHeroSkill.h"
+#include "battle/SpriteWave.h"
+#include "data/GameRandom.h"
+#include "data/ReadData.h"
+#include "data/Tools.h"
+#include "engine/armature/armature.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite.h"
+#include "map/ObjItem.h"
+#include "script/Script.h"
+#if __has_include("battle/SpriteHero.h")
+#include "battle/SpriteHero.h"
+#define JW_HAVE_HERO 1
+#endif
+#if __has_include("battle_ui/LayerUiData.h")
+#include "battle_ui/LayerUiData.h"
+#define JW_HAVE_UIDATA 1
+#endif
+#if __has_include("battle/GameEpheData.h")
+#include "battle/GameEpheData.h"
+#define JW_HAVE_EPHE 1
+#endif
+
+const float SpriteBoss::_maxSkillTime[SpriteBoss::kSkillCount] = {2.f, 6.f, 15.f};
+const int SpriteBoss::kSkillChance[SpriteBoss::kSkillCount] = {40, 60, 80};
+
+namespace {
+
+constexpr int kOrderNone = 0;
+constexpr int kOrderRunLeft = 11;
+constexpr int kOrderRunRight = 12;
+constexpr int kOrderAttack = 18;
+
+long rnd() { return gamerandom::next(); }
+
+bool isMoveOrder(int order) { return order >= 1 && order <= 16; }
+
+// The skill damage a hero does with skill i (its attack when the hero gives
+// no skill values).
+template <class H>
+float heroSkillAtt(H* hero, int i) {
+    if constexpr (requires { hero->getSkillAttCount(i); })
+        return float(hero->getSkillAttCount(i));
+    else
+        return hero->getPro() ? hero->getPro()[SpriteBase::kProAtt] : 0.f;
+}
+
+float skillAttOf(SpriteBase* hero, int i) {
+#ifdef JW_HAVE_HERO
+    return heroSkillAtt(static_cast<SpriteHero*>(hero), i);
+#else
+    return heroSkillAtt(hero, i);
+#endif
+}
+
+bool levelIsOver() { return GameScene::_isWin || GameScene::_isFail; }
+
+}  // namespace
+
+SpriteBoss::~SpriteBoss() {
+    for (auto& list : skillEffects) list.clear();
+    pro_ = nullptr;
+}
+
+SpriteBoss* SpriteBoss::create(GameRun* battle, ObjItem* mapObject) {
+    if (!mapObject) {
+        engine::logError("boss: no map object");
+        return nullptr;
+    }
+    auto* b = new SpriteBoss();
+    if (!b->init(battle, mapObject)) {
+        b->release();
+        return nullptr;
+    }
+    b->autorelease();
+    return b;
+}
+
+bool SpriteBoss::init(GameRun* battleIn, ObjItem* mapObject) {
+    if (!mapObject || !SpriteBase::init()) return false;
+    battle = battleIn;
+    initType(mapObject);
+    initData();
+    initView();
+    return true;
+}
+
+void SpriteBoss::initType(ObjItem* o) {
+    setPosition(o->getPX(), kGroundY);
+    Pos = getPosition();
+    setClassId(o->getClassId());
+    BType = o->getType();
+    setObjId(o->getType());
+    BFieldId = o->getFieldId();
+    BWave = o->getWave();
+    BView = o->getView();
+    BViewFloat = o->getViewFloat();
+    BActivation = o->getActivation();
+    BAttribute = o->getAttribute();
+    BLv = o->getLv();
+    setSpeedNum(float(o->getSpeeds()));
+    BView2 = o->getView2();
+    BViewFloat2 = o->getViewFloat2();
+    BView3 = o->getView3();
+    BViewFloat3 = o->getViewFloat3();
+    BYunHp = o->getYunHp();
+    setScriptType(o->getScriptType());
+    setScriptId(o->getScriptId());
+    // The HUD's boss panel shows these.
+    setChName(o->getChName());
+    setHeadImageIndex(o->getHeadImageIndex());
+}
+
+void SpriteBoss::initData() {
+    // The process-wide generator is seeded once for the run (by the host, from
+    // the clock or its --seed): seeding it again here would make seeded runs
+    // unrepeatable.
+    initProperty();
+    setVisible(false);
+}
+
+void SpriteBoss::initProperty() {
+    std::fill(std::begin(proBlock_), std::end(proBlock_), 0.f);
+    pro_ = proBlock_;
+    pro_[kProLevel] = float(BLv < 1 ? 1 : BLv);
+    updataPro(0);
+}
+
+void SpriteBoss::updataPro(int flag) {
+    (void)flag;
+    if (!pro_) return;
+    for (int i = kProHP; i <= kProBaoJiRate; ++i) pro_[i] = 0.f;
+    const float L = std::trunc(pro_[kProLevel]);
+    Person* p = ReadData::getInstance()->getPerson(2, BType);
+    if (!p) {
+        engine::logError("boss: no boss %d in data/PersonData.json; it has no hit points", BType);
+        return;
+    }
+    pro_[kProMaxHP] = L * p->life_a * L + L * p->life_b + p->life_c;
+    pro_[kProAtt] = L * p->att_a + p->att_b;
+    pro_[kProShuXing] = float(p->leixing2);
+    if (GlobalsData::_curFightingType == 1) {
+        pro_[kProMaxHP] += pro_[kProMaxHP] * 0.4f;
+        pro_[kProAtt] += pro_[kProAtt] * 0.4f;
+    }
+    pro_[kProHP] = pro_[kProMaxHP];
+}
+
+void SpriteBoss::initView() {
+    if (engine::Sprite* shadow = engine::Sprite::create("image/shadows.png")) {
+        shadow->setScale(1.6f);
+        addChild(shadow, 0);
+        shadowSprite = shadow;
+    }
+    addArmature("BOSS-" + std::to_string(BType + 1));
+    setState(kNonactivated);
+    if (armature) {
+        armature->play(0);
+        faceArmature(Dir);
+    }
+    initSkillTX();
+    initFrozen();
+}
+
+void SpriteBoss::initSkillTX() {
+    for (auto& list : skillEffects) list.clear();
+    if (!armature || !armature->getAnimationData()) return;
+    const std::vector<std::string> names = armature->getAnimationData()->getMovementNames();
+    for (int i = 0; i < kSkillCount; ++i) {
+        const std::string prefix = "s" + std::to_string(i + 1);
+        for (const std::string& name : names) {
+            if (name.compare(0, prefix.size(), prefix) != 0) continue;
+            if (SpriteBossSkill* fx = SpriteBossSkill::create(this, i, name)) skillEffects[i].pushBack(fx);
+        }
+    }
+}
+
+const engine::RefVector<SpriteBossSkill>& SpriteBoss::getSkillEffects(int i) const {
+    static const engine::RefVector<SpriteBossSkill> kNone;
+    return (i >= 0 && i < kSkillCount) ? skillEffects[i] : kNone;
+}
+
+void SpriteBoss::setState(int state) {
+    SpriteBase::setState(state);
+    if (state >= kSkill0 && state <= kSkill2) {
+        setSkillTime(AttSkillId);
+        callSkillTX(state - kSkill0);
+    }
+    playMovementForState(state);
+}
+
+void SpriteBoss::playMovementForState(int state) {
+    if (state == kNonactivated) return;
+    playState(state == kScriptStand ? 0 : state);
+}
+
+bool SpriteBoss::logicUpdate(float dt) {
+    if (Pause) return true;
+    SpriteBase::logicUpdate(dt);
+    if ((CurState == kStand || CurState == kWait) && !IsFrozen) getActionType();
+    switch (CurState) {
+        case kStand:
+            doStand(dt);
+            break;
+        case kWait:
+            doWait(dt);
+            break;
+        case kRun:
+            doRun(dt);
+            break;
+        case kSkill0:
+        case kSkill1:
+        case kSkill2:
+            doCallSkill(dt);
+            break;
+        case kHurtStop:
+            doHurtStop(dt);
+            break;
+        case kShow:
+            doShow(dt);
+            break;
+        case kDie:
+            doDie(dt);
+            break;
+        case kNonactivated:
+            doNonactivated(dt);
+            break;
+        case kScriptStand:
+            doScriptStand(dt);
+            break;
+        default:
+            break;
+    }
+    keyMoveFrame();
+    limitBound();
+    upgradeSkillTime(dt);
+    HurtUpDate(dt);
+    resumeActionType();
+    // The ice plays on while the pose holds; the timeline runs on beneath it.
+    frozenUpdate(dt);
+    if (shadowSprite) shadowSprite->setPositionY(-(getPositionY() - kGroundY));
+    return true;
+}
+
+void SpriteBoss::limitBound() {
+    const engine::Rect& r = GameScene::limitRect;
+    if (r.size.width <= 0.f) return;  // no bounds known yet
+    setPositionX(std::clamp(getPositionX(), r.getMinX(), r.getMaxX()));
+}
+
+// ---- AI ----
+
+void SpriteBoss::getActionType() {
+    GameRun* run = battle ? battle : getGameRun();
+    if (!run) return;
+    SpriteBase* cur = run->getCurHeroActor();
+    SpriteBase* next = nullptr;
+    for (SpriteBase* h : run->getHeroVector()) {
+        if (h && h != cur && h->getIsLogin()) {
+            next = h;
+            break;
+        }
+    }
+    getActionTypeFor(cur, next);
+}
+
+void SpriteBoss::getActionTypeFor(SpriteBase* cur, SpriteBase* next) {
+    preMoveOrder = moveOrder;
+    preAttOrder = attOrder;
+    const float x = getPositionX();
+    SpriteBase* target = cur;
+    if (next && (!target || std::fabs(next->getPositionX() - x) <= std::fabs(target->getPositionX() - x)))
+        target = next;
+    if (!target) return;
+    const float dx = std::fabs(target->getPositionX() - x);
+
+    const float views[kSkillCount] = {BView, BView2, BView3};
+    const float spreads[kSkillCount] = {BViewFloat, BViewFloat2, BViewFloat3};
+    int j[kSkillCount] = {0, 0, 0};
+    for (int i = 0; i < kSkillCount; ++i) {
+        const long whole = spreads[i] > 0.f ? long(spreads[i]) : 0;
+        j[i] = whole > 0 ? int(rnd() % whole) : 0;
+    }
+
+    int chosen = -1;
+    for (int i = 0; i < kSkillCount && chosen < 0; ++i)
+        if (judgeSkillTime(i) && Tools::isHappened(kSkillChance[i], 100)) chosen = i;
+
+    float distance = 0.f;
+    const auto faceTarget = [&] { setDir(getDirFaceWith(target->getPosition())); };
+    if (chosen >= 0) {
+        AttSkillId = chosen;
+        distance = views[chosen];
+        const float lo = views[chosen] - float(j[chosen]);
+        const float hi = views[chosen] + float(j[chosen]);
+        if (dx >= lo && dx <= hi) {
+            isRetreat = false;
+            faceTarget();
+            moveOrder = kOrderNone;
+            attOrder = kOrderAttack;
+        } else {
+            isGoto = true;
+        }
+    }
+    if (isGoto) {
+        faceTarget();
+        moveOrder = Dir == -1 ? kOrderRunLeft : kOrderRunRight;
+        isRetreat = dx < distance;
+        attOrder = kOrderNone;
+        gotoLength = std::fabs(dx - distance);
+    }
+}
+
+void SpriteBoss::resumeActionType() {
+    moveOrder = kOrderNone;
+    attOrder = kOrderNone;
+}
+
+void SpriteBoss::moveOrderLogic() {
+    faceArmature(CurState == kRun && isRetreat ? -Dir : Dir);
+    if (isMoveOrder(moveOrder)) {
+        if (CurState != kRun) setState(kRun);
+    } else if (moveOrder == kOrderNone) {
+        if (CurState != kStand) setState(kStand);
+    }
+}
+
+// ---- states ----
+
+void SpriteBoss::doStand(float dt) {
+    (void)dt;
+    if (Script::isInScriptRunning() || levelIsOver()) return;
+    moveOrderLogic();
+    if (attOrder == kOrderAttack) setState(kSkill0 + AttSkillId);
+}
+
+void SpriteBoss::doWait(float dt) {
+    (void)dt;
+    if (isActionOver()) setState(kStand);
+}
+
+void SpriteBoss::doRun(float dt) {
+    if (Script::isInScriptRunning() || levelIsOver()) {
+        setState(kStand);
+        return;
+    }
+    const float step = SpeedNum * dt;
+    setPositionX(getPositionX() + step * float(isRetreat ? -Dir : Dir));
+    if (!isGoto) {
+        moveOrderLogic();
+    } else {
+        if (gotoLength > 0.f) {
+            faceArmature(isRetreat ? -Dir : Dir);
+            const engine::Rect& r = GameScene::limitRect;
+            if (r.size.width > 0.f && (getPositionX() < r.getMinX() || getPositionX() > r.getMaxX()))
+                gotoLength = 0.f;
+            gotoLength -= step;
+        }
+        // A walk with nothing left to go ends here too, so a boss can never
+        // keep running with no distance to count down.
+        if (gotoLength <= 0.f) {
+            isGoto = false;
+            gotoLength = 0.f;
+            isRetreat = false;
+            GameRun* run = battle ? battle : getGameRun();
+            if (SpriteBase* hero = run ? run->getCurHeroActor() : nullptr)
+                setDir(getDirFaceWith(hero->getPosition()));
+            faceArmature(Dir);
+            attOrder = kOrderAttack;
+        }
+    }
+    if (attOrder == kOrderAttack && CurState == kRun) setState(kSkill0 + AttSkillId);
+}
+
+void SpriteBoss::doCallSkill(float dt) {
+    (void)dt;
+    if (isActionOver()) setState(kStand);
+}
+
+void SpriteBoss::doHurtStop(float dt) {
+    (void)dt;
+    if (HurtTime <= 0.f) setState(kStand);
+}
+
+void SpriteBoss::doShow(float dt) {
+    (void)dt;
+    if (!isActionOver()) return;
+    const bool hasScript = ScriptType >= 0 && ScriptId >= 0 && IsActivate;
+    setState(hasScript && Script::isInScriptRunning() ? kScriptStand : kStand);
+}
+
+void SpriteBoss::doScriptStand(float dt) {
+    (void)dt;
+    if (!Script::isInScriptRunning() && IsExecuteSciptOver && isActionOver()) setState(kStand);
+}
+
+void SpriteBoss::doDie(float dt) {
+    (void)dt;
+    if (!IsLogin) return;
+    if (getPositionY() > kGroundY) {
+        const int raw = armature ? armature->getRawDuration() : 0;
+        setPositionY(std::max(kGroundY, getPositionY() - AddVelocity * float(RawTake * raw + CurFrameIndex)));
+    }
+    if (!isActionOver()) return;
+    setVisible(false);
+    setIsLogin(false);
+    setPositionY(kGroundY);
+#ifdef JW_HAVE_EPHE
+    GameEpheData::getInstance()->addEqheTask(5, 1, true);
+#endif
+}
+
+void SpriteBoss::doNonactivated(float dt) {
+    (void)dt;
+    GameRun* run = battle ? battle : getGameRun();
+    SpriteField* field = run ? run->getCurField() : nullptr;
+    if (!field || field->getFType() != BFieldId || field->getWaveCount() != BWave) return;
+    SpriteWave* wave = field->getCurWave();
+    if (!wave || !wave->getIsActivate()) return;
+    if (wave->getIsContinuous() && wave->getOutEnemyCount() < 0.2f) return;
+    run->showArrows(false);
+    activate();
+    wave->setIsContinuous(true);
+    wave->setOutEnemyCount(0.f);
+}
+
+void SpriteBoss::activate() {
+    GameRun* run = battle ? battle : getGameRun();
+    setIsActivate(true);
+    setPosition(Pos);
+    setVisible(true);
+    if (engine::Armature* flash = engine::Armature::create("dajitxanimation")) {
+        addChild(flash, 0);
+        flash->setMovementEventListener(
+            [](engine::Armature* a, engine::MovementEventType type, const std::string&) {
+                if (type == engine::MovementEventType::Complete) a->removeFromParent();
+            });
+        flash->play("0appare");
+    }
+#ifdef JW_HAVE_UIDATA
+    if (run)
+        if (GameScene* scene = run->getGameScene())
+            if (LayerUiData* ui = scene->getLayerUiData()) ui->setTargBoss(this);
+#endif
+    if (SpriteBase* hero = run ? run->getCurHeroActor() : nullptr)
+        setDir(getDirFaceWith(hero->getPosition()));
+    setState(kShow);
+}
+
+// ---- damage ----
+
+SpriteBoss::Blow SpriteBoss::blowOf(SpriteBase* attacker) {
+    Blow b;
+    if (!attacker) return b;
+    const int cls = attacker->getClassId();
+    if (cls == kClassHero && attacker->getPro()) {
+        const int s = attacker->getCurState();
+        b.damage = (s >= 18 && s <= 21) ? skillAttOf(attacker, s - 18) : attacker->getPro()[kProAtt];
+        b.critical = attacker->getPro()[kProBaoJiRate];
+        b.element = int(attacker->getPro()[kProShuXing]);
+    } else if (cls == kClassHeroSkill) {
+        SpriteBase* owner = attacker->getOwner();
+        if (owner && owner->getPro()) {
+            b.damage += skillAttOf(owner, static_cast<SpriteHeroSkill*>(attacker)->getSkillIndex());
+            b.critical = owner->getPro()[kProBaoJiRate];
+            b.element = int(owner->getPro()[kProShuXing]);
+        }
+    }
+    return b;
+}
+
+void SpriteBoss::hurtBy(SpriteBase* attacker, float multiplier, int kind) {
+    (void)kind;
+    if (CurState == kDie || !pro_) return;
+    const Blow b = blowOf(attacker);
+    float damage = b.damage;
+    if (float(rnd() % 100) < b.critical * 100.f) damage *= 2.f;
+    damage = applyElement(damage, b.element, pro_[kProShuXing]);
+    if (multiplier > 0.f) damage *= multiplier;
+
+    addHP(-damage);
+    judeHurtMax(damage);
+    GameScene::_shanghaiCount = int(float(GameScene::_shanghaiCount) + damage);
+    hurtEffe();
+    TintValue = kHurtTintFrames;
+
+    if (pro_[kProHP] <= 0.f) {
+        Person* p = ReadData::getInstance()->getPerson(2, BType);
+        if (p && !p->diesound.empty())
+            if (Audio* audio = Audio::getInstance()) audio->playDySound(p->diesound);
+        setState(kDie);
+        GameRun* run = battle ? battle : getGameRun();
+        if (run) run->addHeroExp(this);
+    }
+}
+
+void SpriteBoss::hurtEffe() {
+    GameRun* run = battle ? battle : getGameRun();
+    if (!run) return;
+    const float y = getPositionY() + 100.f + float(rnd() % 100 - 50);
+    run->setHurtEffe({getPositionX() - 60.f * float(Dir), y}, -Dir);
+}
+
+void SpriteBoss::keyAttackFrame(float multiplier, int kind) {
+    GameRun* run = battle ? battle : getGameRun();
+    if (run) run->attCollision(this, multiplier, kind);
+}
+
+bool SpriteBoss::isFrozenType() { return CurState == kHurtStop && pro_ && pro_[kProHP] > 0.f; }
+
+void SpriteBoss::setSplitPause(bool pause) {
+    for (auto& list : skillEffects)
+        for (SpriteBossSkill* fx : list) setTargPase(fx, pause);
+}
+
+// ---- stun ----
+
+void SpriteBoss::judeHurtMax(float damage) {
+    if (HurtTime > 0.f) return;
+    HurtCount += damage;
+    // A boss without an allowance is never stunned: with 0 every blow would
+    // stun it again the moment a stun ended.
+    if (BYunHp > 0 && HurtCount >= float(BYunHp)) {
+        HurtTime = kHurtStopTime;
+        setState(kHurtStop);
+    }
+}
+
+void SpriteBoss::HurtUpDate(float dt) {
+    if (HurtTime <= 0.f) return;
+    HurtTime -= dt;
+    if (HurtTime <= 0.f) {
+        HurtCount = 0.f;
+        HurtTime = 0.f;
+        if (CurState == kHurtStop) setState(kStand);
+    }
+}
+
+// ---- skills ----
+
+void SpriteBoss::callSkillTX(int i) {
+    if (i < 0 || i >= kSkillCount) return;
+    for (SpriteBossSkill* fx : skillEffects[i]) fx->openSkill(getPosition());
+}
+
+bool SpriteBoss::isSkillEffeActionOver(int i) const {
+    if (i < 0 || i >= kSkillCount) return true;
+    for (SpriteBossSkill* fx : skillEffects[i])
+        if (fx->isVisible()) return false;
+    return true;
+}
+
+bool SpriteBoss::judgeSkillTime(int i) const { return i >= 0 && i < kSkillCount && skillTime[i] <= 0.f; }
+
+void SpriteBoss::setSkillTime(int i) {
+    if (i >= 0 && i < kSkillCount) skillTime[i] = _maxSkillTime[i];
+}
+
+float SpriteBoss::getSkillTime(int i) const { return (i >= 0 && i < kSkillCount) ? skillTime[i] : 0.f; }
+
+void SpriteBoss::upgradeSkillTime(float dt) {
+    for (float& t : skillTime)
+        if (t > 0.f) t = std::max(0.f, t - dt);
+}
+
+int SpriteBoss::getDirFaceWith(engine::Vec2 point) const { return getPositionX() > point.x ? -1 : 1; }
