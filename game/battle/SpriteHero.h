@@ -18,6 +18,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "battle/SpriteBase.h"
 #include "engine/core/math.h"
@@ -191,6 +192,9 @@ public:
     void setSkillTimeValue(int index, float seconds);
     void upgradeSkillTime(float dt);
     const engine::RefVector<SpriteHeroSkill>& getSkillEffects(int index) const;
+    // The same list as plain actors (what the battle controller adds to the
+    // field).
+    std::vector<SpriteBase*> getSkillList(int index) const;
 
     void doFuHuo();
 
