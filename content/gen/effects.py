@@ -179,7 +179,7 @@ class FX:
         self.arm.bone(name, None, 0, 0, z=z, displays=[pic_name], display=-1, contours=cont)
         return name
 
-    def show(self, bone, f0, f1, path, rot=(0, 0), scale=(1, 1), fade_in=2, fade_out=6, tween="linear"):
+    def show(self, bone, f0, f1, path, rot=(0, 0), scale=(1, 1), fade_in=2, fade_out=6, tween="linear", hide_after=True):
         """Shows bone from f0 to f1 moving along path [(x, y), ...] (evenly spaced keys)."""
         mv = self.mv
         s = self.s
@@ -196,7 +196,7 @@ class FX:
                 op = 0
             mv.key(bone, f, display=0, x=x * s, y=y * s, rotation=rot[0] + (rot[1] - rot[0]) * t,
                    scaleX=scale[0] + (scale[1] - scale[0]) * t, scaleY=scale[0] + (scale[1] - scale[0]) * t, opacity=op, tween=tween)
-        if f1 < mv.duration:
+        if hide_after and f1 < mv.duration:
             mv.key(bone, f1 + 1, display=-1, tween="none")
 
     def ev(self, bone, frame, text):
@@ -235,7 +235,7 @@ def fx_fallers(arm, mname, pic_name, pic, xs=(150, 300, 450, 600), top=620, grou
     for k, x in enumerate(xs):
         b = fx.bone(pic_name, pic)
         f0 = k * stagger
-        fx.show(b, f0, f0 + fall, [(x, top + ph / 2), (x, ground)], tween="quadIn", fade_out=0)
+        fx.show(b, f0, f0 + fall, [(x, top + ph / 2), (x, ground)], tween="quadIn", fade_out=0, hide_after=False)
         fx.mv.key(b, f0 + fall + hold, display=0, x=x * scale, y=ground * scale, opacity=0)
         fx.mv.key(b, f0 + fall + hold + 1, display=-1, tween="none")
         fx.ev("Layerattack", f0 + fall, hit).ev("Layervibscreen", f0 + fall, "6")
@@ -271,9 +271,9 @@ def fx_area(arm, mname, pic_name, pic, x=260, y=None, dur=70, hit="1,4", final="
     y = pic.h / 2 - 20 if y is None else y
     b = fx.bone(pic_name, pic)
     if drop:
-        fx.show(b, 0, 24, [(x, y + 500), (x, y)], scale=(0.8, 1.1), tween="quadIn", fade_out=0)
+        fx.show(b, 0, 24, [(x, y + 500), (x, y)], scale=(0.8, 1.1), tween="quadIn", fade_out=0, hide_after=False)
     else:
-        fx.show(b, 0, 24, [(x, y), (x, y)], scale=(0.3, 1.1), fade_out=0)
+        fx.show(b, 0, 24, [(x, y), (x, y)], scale=(0.3, 1.1), fade_out=0, hide_after=False)
     fx.mv.key(b, dur - 14, display=0, x=x * scale, y=y * scale, scaleX=1.1, scaleY=1.1)
     fx.mv.key(b, dur - 2, display=0, x=x * scale, y=y * scale, scaleX=1.3, scaleY=1.3, opacity=0)
     fx.mv.key(b, dur - 1, display=-1, tween="none")

@@ -104,6 +104,33 @@ int main(int argc, char** argv) {
         if (!shoot(*r, sheet.get(), out + "/hero_" + h + ".png", sky)) ++failures;
     }
 
+    // Skill effects as the skill actors build them: an armature assembled from
+    // the bones one movement animates, posed at 40 % of the movement.
+    RefPtr<Node> effects(Node::create());
+    int slot = 0;
+    for (const char* h : heroes) {
+        Armature* owner = Armature::create(h);
+        if (!owner) continue;
+        RefPtr<Armature> keep(owner);
+        const AnimationData* anim = owner->getAnimationData();
+        for (const auto& m : anim->movements) {
+            if (m.name.size() < 2 || m.name[0] != 's' || m.name[1] < '1' || m.name[1] > '4') continue;
+            Armature* fx = Armature::createEmpty(h);
+            if (!fx || !fx->assembleForMovement(m.name)) {
+                ++failures;
+                continue;
+            }
+            fx->play(m.name, 0);
+            fx->update(0.f);
+            for (int i = 0; i < m.duration * 2 / 5; ++i) fx->update(1.f / 60.f);
+            fx->setScale(0.36f);
+            fx->setPosition(20.f + (slot % 4) * 320.f, 560.f - (slot / 4) * 240.f);
+            effects->addChild(fx);
+            ++slot;
+        }
+    }
+    if (!shoot(*r, effects.get(), out + "/effects.png", sky)) ++failures;
+
     RefPtr<Node> enemies(Node::create());
     for (int e = 0; e < 10; ++e) {
         std::string name = "enemy-0" + std::to_string(e + 1);
