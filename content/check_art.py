@@ -123,6 +123,30 @@ def check_sounds(rd, rel, arm):
                 fail("%s: %s plays sound %s, but music/sound/%s.ogg is missing" % (rel, m["name"], e["text"], e["text"]))
 
 
+def check_skill_hits(rd, rel, prefixes):
+    """At every attack test of a skill effect some attack box of the effect must be shown
+    (a skill actor's bones show nothing until the movement keys a display)."""
+    path = rd.locate(rel + ".ExportJson")
+    raw = json.load(open(path, encoding="utf-8"))["armatures"][0]
+    attack_bones = {b["name"] for b in raw["bones"]
+                    if any((c.get("kind") or ("body" if b["name"].startswith("0") else "attack")) == "attack"
+                           for c in b.get("contours", []))}
+    for m in raw.get("movements", []):
+        if not m["name"].startswith(prefixes):
+            continue
+        tracks = {b["bone"]: sorted(b.get("frames", []), key=lambda k: k["frame"]) for b in m.get("bones", [])}
+        hits = [e["frame"] for b in m.get("bones", []) if b["bone"] == "Layerattack" for e in b.get("events", [])]
+        for f in hits:
+            shown = False
+            for bone in attack_bones & set(tracks):
+                keys = [k for k in tracks[bone] if k["frame"] <= f and "display" in k]
+                if keys and keys[-1]["display"] >= 0:
+                    shown = True
+                    break
+            if not shown:
+                fail("%s: %s tests an attack at frame %d with no attack box shown" % (rel, m["name"], f))
+
+
 def check_pairs(rd, rel):
     n = 0
     for i in range(6):
@@ -168,6 +192,8 @@ def check_actor(rd, rel, states, skill_count, kind):
     for i, n in enumerate(names[:len(states)]):
         if re.match(r"s[1-4]", n):
             fail("%s: state movement %d is named like a skill effect (%s)" % (rel, i, n))
+    if skill_count:
+        check_skill_hits(rd, rel, tuple("s%d" % k for k in range(1, skill_count + 1)))
     for k in range(1, skill_count + 1):
         sk = [m for m in mvs[len(states):] if m["name"].startswith("s%d" % k)]
         if not sk:

@@ -213,7 +213,7 @@ def fx_projectiles(arm, mname, pic_name, pic, n=3, y=110, x0=60, x1=760, travel=
         f0 = k * stagger
         fx.show(b, f0, f0 + travel, [(x0, y + (k % 2) * 30 - 15), ((x0 + x1) / 2, y + (k % 2) * 30 - 15), (x1, y + (k % 2) * 30 - 15)],
                 rot=(0, spin), scale=(0.8, 1.2))
-    for f in range(6, dur - 6, 6):
+    for f in range(6, travel + stagger * (n - 1), 6):  # only while a projectile flies
         fx.ev("Layerattack", f, hit)
     if extra_hits:
         for f, t in extra_hits:
