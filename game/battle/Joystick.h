@@ -189,6 +189,8 @@ protected:
     Joystick() = default;
     engine::Vec2 toLocal(engine::Touch* touch) const;
     void applyKeyDirection();
+    // The hero the fallbacks act on: currentHero, else the battle's.
+    SpriteBase* findHero() const;
 
     JoystickEnum direction = DEFAULT;
     engine::Node* scene = nullptr;  // not retained
