@@ -3,11 +3,14 @@
 #include <string>
 
 #include "app/GameScene.h"
+#include "app/globals_data.h"
 #include "battle/Effe.h"
 #include "battle/SpriteBase.h"
 #include "data/Tools.h"
 #include "engine/armature/armature.h"
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/log.h"
 #include "engine/ui/layout_reader.h"
 #include "engine/ui/widget.h"
@@ -32,7 +35,24 @@ bool LayerEffe::init() {
     if (!LayerBase::init()) return false;
     initData();
     initView();
+    registerDebugKey();
     return true;
+}
+
+void LayerEffe::registerDebugKey() {
+    // F3 on a desktop keyboard shows or hides the hit-box outlines; the
+    // phone has no such key. The key stops here so the scene's back-key
+    // handling never sees it.
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [](engine::KeyCode key, engine::Event* event) {
+        if (key != kDebugRectKey) return;
+        GlobalsData::_isOpenDrawRect = !GlobalsData::_isOpenDrawRect;
+        if (event) event->stopPropagation();
+    };
+    listener->onKeyPressed = [](engine::KeyCode key, engine::Event* event) {
+        if (key == kDebugRectKey && event) event->stopPropagation();
+    };
+    engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void LayerEffe::initView() {

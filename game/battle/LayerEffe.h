@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/LayerBase.h"
+#include "engine/core/event.h"
 
 class Effe;
 class GameScene;
@@ -19,6 +20,8 @@ public:
     static constexpr int kTagDamageAnchor = 101;
     static constexpr int kTagCaptionFirst = 41600;
     static constexpr int kCaptionCount = 4;
+    // Debug key of the desktop hosts: hit-box outlines on and off.
+    static constexpr engine::KeyCode kDebugRectKey = engine::KeyCode::F3;
 
     static LayerEffe* create(GameScene* scene);
     bool init() override;
@@ -59,6 +62,7 @@ protected:
     int SkillWordCount = 0;
 
 private:
+    void registerDebugKey();
     Effe* makeEffe(int kind, engine::Vec2 pos);
     engine::Vec2 anchorPos(engine::Node* anchor) const;
 };

@@ -285,7 +285,7 @@ void SpriteBase::IfCanFrozenUpdate(float dt) {
 }
 
 void SpriteBase::playFrozen() {
-    if (!isFrozenType() || IsFrozen) return;
+    if (!armature || !isFrozenType() || IsFrozen) return;
     setFrozen(0.f, 0);
     if (iceFront) {
         iceFront->setVisible(true);

@@ -21,6 +21,10 @@
 #include "battle/SpriteHero.h"
 #define JW_HAVE_HERO 1
 #endif
+#if __has_include("battle/SpriteHeroSkill.h")
+#include "battle/SpriteHeroSkill.h"
+#define JW_HAVE_HERO_SKILL 1
+#endif
 #if __has_include("battle_ui/LayerUiData.h")
 #include "battle_ui/LayerUiData.h"
 #define JW_HAVE_UIDATA 1
@@ -35,46 +39,6 @@ namespace {
 long rnd() { return gamerandom::next(); }
 
 bool chance(int p) { return Tools::isHappened(p, 100); }
-
-// The wave's release bookkeeping, read through whatever the wave offers.
-// A wave without it lets every enemy out at once and places scripted waves
-// by a count kept here.
-template <class W>
-bool waveIsContinuous(W* w) {
-    if constexpr (requires { w->getIsContinuous(); })
-        return w->getIsContinuous();
-    else
-        return false;
-}
-template <class W>
-void waveSetContinuous(W* w, bool on) {
-    if constexpr (requires { w->setIsContinuous(on); }) w->setIsContinuous(on);
-}
-template <class W>
-float waveOutEnemyCount(W* w) {
-    if constexpr (requires { w->getOutEnemyCount(); })
-        return float(w->getOutEnemyCount());
-    else
-        return 1.f;
-}
-template <class W>
-void waveSetOutEnemyCount(W* w, float v) {
-    if constexpr (requires { w->setOutEnemyCount(v); }) w->setOutEnemyCount(v);
-}
-template <class W>
-int waveScriptCount(W* w, int& fallback) {
-    if constexpr (requires { w->getScriptCount(); })
-        return w->getScriptCount();
-    else
-        return fallback;
-}
-template <class W>
-void waveSetScriptCount(W* w, int v, int& fallback) {
-    if constexpr (requires { w->setScriptCount(v); })
-        w->setScriptCount(v);
-    else
-        fallback = v;
-}
 
 // Skill damage of a hero for skill index i (its attack when it has no
 // skill values at hand).
@@ -503,30 +467,32 @@ void SpriteEnemy::doDie() {
 }
 
 void SpriteEnemy::doAirDie() {
-    // Falls to the ground line before it leaves.
+    // Falls to the ground line before it leaves. The air death movement may
+    // carry no gravity of its own: then it falls at one point per frame per
+    // frame rather than hang in the air and hold its wave open for good.
+    if (AddVelocity <= 0.f) AddVelocity = 1.f;
     const bool landed = getPositionY() <= kGroundY || fallStep();
     if (landed && IsLogin && isActionOver()) leaveBattle();
 }
 
 void SpriteEnemy::doNonactivated() {
     if (!wave || !wave->getIsActivate()) return;
-    if (waveIsContinuous(wave) && waveOutEnemyCount(wave) < 0.2f) return;
+    if (wave->getIsContinuous() && wave->getOutEnemyCount() < 0.2f) return;
     GameRun* run = getGameRun();
     if (!isVisible()) {
         if (run) run->showArrows(true);
         setIsActivate(true);
-        waveSetContinuous(wave, true);
-        waveSetOutEnemyCount(wave, 0.f);
+        wave->setIsContinuous(true);
+        wave->setOutEnemyCount(0.f);
     }
     SpriteBase* hero = run ? run->getCurHeroActor() : nullptr;
     if (!waveHasScript(wave) || !hero) {
         setPositionX(wave->getPos().x + float(rnd() % 1000 - 500));
     } else {
-        static int fallbackCount = 0;
-        const int k = waveScriptCount(wave, fallbackCount);
+        const int k = wave->getScriptCount();
         const float offset = (k % 2 == 1) ? 300.f + 30.f * float(k / 2) : -300.f - 30.f * float(k / 2);
         setPositionX(hero->getPositionX() + offset);
-        waveSetScriptCount(wave, k + 1, fallbackCount);
+        wave->setScriptCount(k + 1);
     }
     setVisible(true);
     if (engine::Armature* flash = engine::Armature::create("dajitxanimation")) {
@@ -559,7 +525,12 @@ void SpriteEnemy::hurtBy(SpriteBase* attacker, float multiplier, int kind) {
         } else if (cls == kClassHeroSkill) {
             SpriteBase* owner = attacker->getOwner();
             if (owner && owner->getPro()) {
-                damage += skillAttOf(owner, attacker->getObjId());
+#ifdef JW_HAVE_HERO_SKILL
+                const int skillIndex = static_cast<SpriteHeroSkill*>(attacker)->getSkillIndex();
+#else
+                const int skillIndex = attacker->getObjId();
+#endif
+                damage += skillAttOf(owner, skillIndex);
                 critRate = owner->getPro()[kProBaoJiRate];
                 element = int(owner->getPro()[kProShuXing]);
             }
