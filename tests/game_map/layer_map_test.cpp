@@ -152,7 +152,9 @@ TEST_F(LayerMapTest, DecorationObjectsRecordTheirTopEdge) {
     ASSERT_NE(map, nullptr);
     ObjType* pine = map->getDecorations().at(3);
     EXPECT_EQ(pine->getPX(), 10);
-    EXPECT_EQ(pine->getPY(), 70);  // bottom 20 + height 50
+    // TMX y 20 down from the top of a 120-point map, 50 high: bottom edge at
+    // 50, top edge at 100.
+    EXPECT_EQ(pine->getPY(), 100);
     EXPECT_EQ(pine->getType(), 0);
     EXPECT_EQ(pine->getLay(), 0);
     EXPECT_EQ(pine->getImgName(), "tg1/c0_pine.png");
@@ -160,7 +162,7 @@ TEST_F(LayerMapTest, DecorationObjectsRecordTheirTopEdge) {
     EXPECT_EQ(pine->getOrderZ(), 0);
 
     ObjType* jar = map->getDecorations().at(4);
-    EXPECT_EQ(jar->getPY(), 40);
+    EXPECT_EQ(jar->getPY(), 120);
     EXPECT_EQ(jar->getType(), 2);
     EXPECT_EQ(jar->getAnimName(), "jar");
     EXPECT_EQ(jar->getListName(), "idle");
