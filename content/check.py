@@ -729,6 +729,7 @@ def main(argv=None):
     TREE = os.path.abspath(args.tree) if args.tree else REPO
 
     manifest_path = os.path.join(CONTENT, "manifest.sha256")
+    manifest = {}
     if args.tree:
         pass
     elif not os.path.exists(manifest_path):
@@ -737,8 +738,6 @@ def main(argv=None):
     else:
         manifest = read_manifest(manifest_path)
         check_committed(manifest)
-        if not args.no_regen:
-            check_regeneration(manifest)
     strings = load_strings()
     tables = load_tables()
     person = check_tables(tables, strings)
@@ -753,6 +752,9 @@ def main(argv=None):
         check_script_screens(inspector)
     else:
         print("content check: note: asset-inspect not built, the engine-side map reading is skipped")
+    # Last: the slow part, which only reads the committed manifest.
+    if not args.tree and manifest and not args.no_regen:
+        check_regeneration(manifest)
 
     if problems:
         seen = set()
