@@ -11,7 +11,10 @@
 #include "battle/SpriteBase.h"
 #include "battle/SpriteBoss.h"
 #include "battle/SpriteHero.h"
+#include "battle_ui/LayerCard.h"
+#include "battle_ui/LayerFail.h"
 #include "battle_ui/LayerStop.h"
+#include "battle_ui/LayerSucceed.h"
 #include "data/GameData.h"
 #include "data/Tools.h"
 #include "data/UIAction.h"
@@ -601,9 +604,19 @@ void LayerUiData::stopEvent(engine::Ref* sender, TouchEventType type) {
     }
 }
 
+bool LayerUiData::isCoveredByModal() const {
+    if (!_scene) return false;
+    auto shown = [](engine::Node* n) { return n && n->isVisible(); };
+    return shown(_scene->getLayerFail()) || shown(_scene->getLayerSucceed()) || shown(_scene->getCardLayer());
+}
+
 bool LayerUiData::pressButton(int tag, bool pressed) {
     engine::Node* root = getRootNode();
     if (!root) return false;
+    // The failure, result and card layers swallow touches over the HUD; key
+    // presses of the same buttons stop there too. A release still goes
+    // through so that no order stays held.
+    if (pressed && isCoveredByModal()) return false;
     engine::Node* node = root->getChildByTag(tag);
     if (!node) node = Tools::findNodeByTag(root, tag);
     auto* widget = dynamic_cast<ui::Widget*>(node);

@@ -140,6 +140,8 @@ public:
     // buttons through here so that the script gate applies to them too.
     // False when the layout has no such button.
     bool pressButton(int tag, bool pressed);
+    // The failure, result or card layer is on show above the HUD.
+    bool isCoveredByModal() const;
 
     // ---- accessors ----
     bool getIsAdJustUi() const { return IsAdJustUi; }
