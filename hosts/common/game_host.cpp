@@ -12,6 +12,9 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameReport.h"
+#include "app/LoadingScene.h"
+#include "app/globals_data.h"
+#include "engine/armature/armature_library.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/clock.h"
 #include "engine/core/director.h"
@@ -85,6 +88,21 @@ std::string summaryLine(long framesRun, bool ended) {
            ",\"ended\":" + (ended ? "true" : "false") + ",\"report\":" + GameReport::toJson() + "}";
 }
 
+bool openRequestedLevel(const HostOptions& options) {
+    if (!options.level) return true;
+    GlobalsData::_curLevel = *options.level;
+    GlobalsData::_curFightingType = options.difficulty;
+    GlobalsData::_heroIDP01 = options.heroes.size() > 0 ? options.heroes[0] : -1;
+    GlobalsData::_heroIDP02 = options.heroes.size() > 1 ? options.heroes[1] : -1;
+    LoadingScene* loading = LoadingScene::createScene(0);
+    if (!loading) {
+        engine::logError("--level %d: the level could not be opened", *options.level);
+        return false;
+    }
+    engine::Director::instance().runWithScene(loading);
+    return true;
+}
+
 int runHeadless(const HostOptions& options) {
     // No audio device: the silent back end records instead of playing.
     setenv("JW_SILENT_AUDIO", "1", 1);
@@ -132,6 +150,7 @@ int runHeadless(const HostOptions& options) {
         engine::logError("headless: the game did not start");
         return 1;
     }
+    if (!openRequestedLevel(options)) return 1;
 
     const float dt = director.getAnimationInterval();
     bool screenshotFailed = false;
@@ -144,6 +163,10 @@ int runHeadless(const HostOptions& options) {
         // Frames without a screenshot skip drawing: the logic is the same.
         director.setRenderer(shoot ? renderer.get() : nullptr);
         director.mainLoopStep(dt);
+        // Pictures and armatures asked for in this frame arrive before the
+        // next one, however fast the frames run, so a run repeats frame for
+        // frame (a loading screen takes the same frames every time).
+        engine::ArmatureLibrary::instance().waitForAsync(10.0);
         if (engine::Clock::isFixed()) engine::Clock::advanceFixed(dt);
         for (const auto& s : options.screenshots) {
             if (s.frame != frame) continue;

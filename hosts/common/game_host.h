@@ -21,6 +21,11 @@ void setupEngine(const HostOptions& options);
 // ended itself, and what the game reported.
 std::string summaryLine(long framesRun, bool ended);
 
+// With --level: sets the level, the difficulty and the party and opens the
+// battle through the loading scene in place of the first scene. False
+// (logged) when the level cannot be opened; the first scene then stays.
+bool openRequestedLevel(const HostOptions& options);
+
 // Runs the headless game; returns the process exit code.
 int runHeadless(const HostOptions& options);
 

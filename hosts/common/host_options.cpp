@@ -72,10 +72,52 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
             if (!value(o.inputFile)) return std::nullopt;
         } else if (a == "--resources") {
             if (!value(o.resourceRoot)) return std::nullopt;
+        } else if (a == "--level") {
+            if (!value(v)) return std::nullopt;
+            long level = 0;
+            if (!parseLong(v, level) || level < -1 || level > 35) {
+                error = "--level wants a level -1..35, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.level = int(level);
+        } else if (a == "--difficulty") {
+            if (!value(v)) return std::nullopt;
+            long d = 0;
+            if (!parseLong(v, d) || d < 0 || d > 2) {
+                error = "--difficulty wants 0 (normal), 1 (hard) or 2 (endless), got '" + v + "'";
+                return std::nullopt;
+            }
+            o.difficulty = int(d);
+        } else if (a == "--heroes") {
+            if (!value(v)) return std::nullopt;
+            o.heroes.clear();
+            size_t start = 0;
+            while (true) {
+                size_t comma = v.find(',', start);
+                long id = 0;
+                if (!parseLong(
+                        v.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+                        id) ||
+                    id < 0 || id > 2 || o.heroes.size() == 2) {
+                    error = "--heroes wants one or two hero ids 0..2 (A or A,B), got '" + v + "'";
+                    return std::nullopt;
+                }
+                o.heroes.push_back(int(id));
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            if (o.heroes.size() == 2 && o.heroes[0] == o.heroes[1]) {
+                error = "--heroes wants two different heroes, got '" + v + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if ((o.difficulty != 0 || !o.heroes.empty()) && !o.level) {
+        error = "--difficulty and --heroes need --level";
+        return std::nullopt;
     }
     return o;
 }

@@ -22,6 +22,10 @@ struct HostOptions {
     std::string dataDir;       // writable directory ("" = the per-user default)
     std::string inputFile;     // headless input script
     std::string resourceRoot;  // folder holding res/ and resui/ ("" = found)
+    // Open this level directly through the loading scene (-1 = prologue).
+    std::optional<int> level;
+    int difficulty = 0;       // with --level: 0 normal, 1 hard, 2 endless
+    std::vector<int> heroes;  // with --level: one or two hero ids 0..2
     bool help = false;
 };
 

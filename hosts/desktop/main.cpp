@@ -226,6 +226,7 @@ struct DesktopHost {
             engine::logError("the game did not start");
             return 1;
         }
+        if (!hosts::openRequestedLevel(options)) return 1;
 
         const double dt = director.getAnimationInterval();
         const Uint64 freq = SDL_GetPerformanceFrequency();
