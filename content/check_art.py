@@ -218,11 +218,11 @@ def check_actor(rd, rel, states, skill_count, kind):
         for w in need:
             if w not in bones:
                 fail("%s: no bone %s" % (rel, w))
-        sk = mvs[len(states):]
-        if not any(events(m, "Layerblankscreen") for m in sk):
-            fail("%s: no skill blanks the background" % rel)
-        if not any(events(m, "Layervibscreen") for m in sk):
-            fail("%s: no skill shakes the screen" % rel)
+        for m in mvs[len(states):]:
+            if not events(m, "Layerblankscreen"):
+                fail("%s: skill %s does not blank the background" % (rel, m["name"]))
+            if not events(m, "Layervibscreen"):
+                fail("%s: skill %s does not shake the screen" % (rel, m["name"]))
     elif kind == "enemy":
         for i in (3, 4, 5):
             if not events(mvs[i], "Layerattack"):

@@ -205,9 +205,11 @@ class FX:
 
 
 def fx_projectiles(arm, mname, pic_name, pic, n=3, y=110, x0=60, x1=760, travel=36, stagger=8, hit="1,0", spin=0, sound="swing",
-                   scale=1.0, frozen=False, extra_hits=None):
+                   scale=1.0, frozen=False, extra_hits=None, blank=False):
     dur = travel + stagger * (n - 1) + 10
     fx = FX(arm, mname, dur, scale)
+    if blank:
+        fx.ev("Layerblankscreen", 0, "1,%d" % (dur - 2))
     for k in range(n):
         b = fx.bone(pic_name, pic)
         f0 = k * stagger
@@ -290,23 +292,23 @@ HERO_FX_COLOURS = {"wukong": (250, 190, 50), "longnv": (90, 210, 230), "tangseng
 def hero_skills(arm, name):
     c = HERO_FX_COLOURS[name]
     if name == "wukong":
-        fx_projectiles(arm, "s1_staffblades", "fx_wk_crescent.png", crescent(c), n=3, hit="1,0", sound="swing")
+        fx_projectiles(arm, "s1_staffblades", "fx_wk_crescent.png", crescent(c), n=3, hit="1,0", sound="swing", blank=True)
         fx_fallers(arm, "s2_pillars", "fx_wk_pillar.png", pillar(c), burst=("fx_wk_burst.png", spark(c)), sound="skill_thunder")
         fx_projectiles(arm, "s3_whirlwind", "fx_wk_tornado.png", tornado((230, 220, 200)), n=2, y=130, x0=80, x1=560, travel=56, stagger=14,
-                       hit="0.6,4", sound="skill_wind")
+                       hit="0.6,4", sound="skill_wind", blank=True)
         fx_wave(arm, "s4_firewave", "fx_wk_flame.png", flame((255, 140, 30), 150, 200), sound="skill_fire", copies=4)
     elif name == "longnv":
-        fx_projectiles(arm, "s1_waterblades", "fx_ln_blade.png", crescent((120, 220, 255)), n=4, stagger=6, hit="1,0", sound="swing")
+        fx_projectiles(arm, "s1_waterblades", "fx_ln_blade.png", crescent((120, 220, 255)), n=4, stagger=6, hit="1,0", sound="swing", blank=True)
         fx_fallers(arm, "s2_icespikes", "fx_ln_spike.png", icespike(), xs=(120, 220, 320, 420, 520), top=-80, ground=70, fall=6, stagger=5,
-                   hit="1,4", sound="skill_ice", blank=False, frozen=True)
-        fx_wave(arm, "s3_dragonwave", "fx_ln_wave.png", wave((60, 170, 220)), sound="skill_wind", copies=3, blank=False, vib=5)
+                   hit="1,4", sound="skill_ice", frozen=True)
+        fx_wave(arm, "s3_dragonwave", "fx_ln_wave.png", wave((60, 170, 220)), sound="skill_wind", copies=3, vib=5)
         fx_fallers(arm, "s4_icestorm", "fx_ln_shard.png", icespike(60, 140), xs=(100, 210, 320, 430, 540, 650), stagger=5, sound="skill_ice",
                    frozen=True, hit="1.4,7", burst=("fx_ln_frost.png", spark((200, 240, 255))))
     else:
-        fx_projectiles(arm, "s1_goldrings", "fx_ts_ring.png", ring(c), n=3, spin=720, hit="1,0", sound="skill_wind")
+        fx_projectiles(arm, "s1_goldrings", "fx_ts_ring.png", ring(c), n=3, spin=720, hit="1,0", sound="skill_wind", blank=True)
         fx_fallers(arm, "s2_lightpillars", "fx_ts_beam.png", beam(c), xs=(160, 330, 500), fall=8, stagger=9, hold=20, sound="skill_thunder",
                    burst=("fx_ts_glow.png", spark((255, 240, 180))))
-        fx_wave(arm, "s3_lotusfire", "fx_ts_lotus.png", lotus((250, 150, 190)), sound="skill_fire", copies=3, blank=False, vib=5, grow=(0.6, 1.2))
+        fx_wave(arm, "s3_lotusfire", "fx_ts_lotus.png", lotus((250, 150, 190)), sound="skill_fire", copies=3, vib=5, grow=(0.6, 1.2))
         fx_area(arm, "s4_buddhapalm", "fx_ts_palm.png", palm((250, 200, 80)), sound="skill_thunder")
 
 
