@@ -8,11 +8,14 @@
 #include "app/GameScene.h"
 #include "app/globals_data.h"
 #include "audio/Audio.h"
+#include "battle/GameEpheData.h"
 #include "battle/GameRun.h"
 #include "battle/SpriteBossSkill.h"
 #include "battle/SpriteField.h"
+#include "battle/SpriteHero.h"
 #include "battle/SpriteHeroSkill.h"
 #include "battle/SpriteWave.h"
+#include "battle_ui/LayerUiData.h"
 #include "data/GameRandom.h"
 #include "data/ReadData.h"
 #include "data/Tools.h"
@@ -21,18 +24,6 @@
 #include "engine/render/sprite.h"
 #include "map/ObjItem.h"
 #include "script/Script.h"
-#if __has_include("battle/SpriteHero.h")
-#include "battle/SpriteHero.h"
-#define JW_HAVE_HERO 1
-#endif
-#if __has_include("battle_ui/LayerUiData.h")
-#include "battle_ui/LayerUiData.h"
-#define JW_HAVE_UIDATA 1
-#endif
-#if __has_include("battle/GameEpheData.h")
-#include "battle/GameEpheData.h"
-#define JW_HAVE_EPHE 1
-#endif
 
 const float SpriteBoss::_maxSkillTime[SpriteBoss::kSkillCount] = {2.f, 6.f, 15.f};
 const int SpriteBoss::kSkillChance[SpriteBoss::kSkillCount] = {40, 60, 80};
@@ -48,23 +39,8 @@ long rnd() { return gamerandom::next(); }
 
 bool isMoveOrder(int order) { return order >= 1 && order <= 16; }
 
-// The skill damage a hero does with skill i (its attack when the hero gives
-// no skill values).
-template <class H>
-float heroSkillAtt(H* hero, int i) {
-    if constexpr (requires { hero->getSkillAttCount(i); })
-        return float(hero->getSkillAttCount(i));
-    else
-        return hero->getPro() ? hero->getPro()[SpriteBase::kProAtt] : 0.f;
-}
-
-float skillAttOf(SpriteBase* hero, int i) {
-#ifdef JW_HAVE_HERO
-    return heroSkillAtt(static_cast<SpriteHero*>(hero), i);
-#else
-    return heroSkillAtt(hero, i);
-#endif
-}
+// The skill damage a hero does with skill i. Class 0 is always a hero.
+float skillAttOf(SpriteBase* hero, int i) { return static_cast<SpriteHero*>(hero)->getSkillAttCount(i); }
 
 bool levelIsOver() { return GameScene::_isWin || GameScene::_isFail; }
 
@@ -186,6 +162,10 @@ void SpriteBoss::initSkillTX() {
             if (SpriteBossSkill* fx = SpriteBossSkill::create(this, i, name)) skillEffects[i].pushBack(fx);
         }
     }
+}
+
+void SpriteBoss::clearSkillEffects() {
+    for (auto& list : skillEffects) list.clear();
 }
 
 const engine::RefVector<SpriteBossSkill>& SpriteBoss::getSkillEffects(int i) const {
@@ -418,9 +398,7 @@ void SpriteBoss::doDie(float dt) {
     setVisible(false);
     setIsLogin(false);
     setPositionY(kGroundY);
-#ifdef JW_HAVE_EPHE
     GameEpheData::getInstance()->addEqheTask(5, 1, true);
-#endif
 }
 
 void SpriteBoss::doNonactivated(float dt) {
@@ -450,11 +428,9 @@ void SpriteBoss::activate() {
             });
         flash->play("0appare");
     }
-#ifdef JW_HAVE_UIDATA
     if (run)
         if (GameScene* scene = run->getGameScene())
             if (LayerUiData* ui = scene->getLayerUiData()) ui->setTargBoss(this);
-#endif
     if (SpriteBase* hero = run ? run->getCurHeroActor() : nullptr)
         setDir(getDirFaceWith(hero->getPosition()));
     setState(kShow);
@@ -473,7 +449,7 @@ SpriteBoss::Blow SpriteBoss::blowOf(SpriteBase* attacker) {
         b.element = int(attacker->getPro()[kProShuXing]);
     } else if (cls == kClassHeroSkill) {
         SpriteBase* owner = attacker->getOwner();
-        if (owner && owner->getPro()) {
+        if (owner && owner->getClassId() == kClassHero && owner->getPro()) {
             b.damage += skillAttOf(owner, static_cast<SpriteHeroSkill*>(attacker)->getSkillIndex());
             b.critical = owner->getPro()[kProBaoJiRate];
             b.element = int(owner->getPro()[kProShuXing]);

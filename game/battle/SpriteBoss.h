@@ -167,6 +167,9 @@ public:
         return 0;
     }
     const engine::RefVector<SpriteBossSkill>& getSkillEffects(int i) const;
+    // Releases and empties the three lists (the controller takes the actors
+    // off the field first).
+    void clearSkillEffects();
 
     // -1 when the boss is right of the point, else 1.
     int getDirFaceWith(engine::Vec2 point) const;

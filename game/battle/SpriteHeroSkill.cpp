@@ -4,14 +4,11 @@
 
 #include "app/GameScene.h"
 #include "battle/GameRun.h"
+#include "battle/SpriteHero.h"
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_library.h"
 #include "engine/core/log.h"
 #include "map/ObjItem.h"
-#if __has_include("battle/SpriteHero.h")
-#include "battle/SpriteHero.h"
-#define JW_HAVE_HERO 1
-#endif
 
 namespace skillfx {
 
@@ -176,9 +173,5 @@ engine::Bone* SpriteHeroSkill::createBone(const std::string& name) {
 }
 
 SpriteHero* SpriteHeroSkill::getHero() const {
-#ifdef JW_HAVE_HERO
     return owner_ && owner_->getClassId() == kClassHero ? static_cast<SpriteHero*>(owner_) : nullptr;
-#else
-    return nullptr;
-#endif
 }
