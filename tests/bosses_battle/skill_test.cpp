@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "battle/SpriteHero.h"
 #include "bosses_env.h"
 
 namespace {
@@ -299,4 +300,41 @@ TEST_F(SkillActorTest, PausingTheBossPausesItsEffectsAndAnEffectPausesTheBoss) {
     EXPECT_FLOAT_EQ(boss->getPositionX(), x);
     fx->setPauseSchedulerAndActions(false);
     EXPECT_FALSE(boss->getPause());
+}
+
+TEST_F(SkillActorTest, BossSkillHitOnAnAdvantagedHeroDealsThreeQuartersBeforeReduction) {
+    GameRun* run = GameRun::create(nullptr);
+    SpriteBoss* boss = makeBoss(run, 700.f);
+    ASSERT_NE(boss, nullptr);
+    SpriteHero* hero = SpriteHero::create(0);
+    ASSERT_NE(hero, nullptr);
+    run->addHero(hero, true);
+    hero->setPosition(650.f, 160.f);
+    SpriteBossSkill* fx = boss->getSkillEffects(0).at(0);
+    boss->getPro()[SpriteBase::kProAtt] = 100.f;
+    boss->getPro()[SpriteBase::kProShuXing] = 2.f;
+    float* pro = hero->getPro();
+    struct Case {
+        float heroElement;
+        float expected;  // after the hero's 20 % reduction
+    };
+    const Case cases[] = {
+        {3.f, 60.f},   // the boss's element is weak against the hero's: 75
+        {1.f, 100.f},  // strong against it: 125
+        {0.f, 80.f},   // no element: 100
+    };
+    for (const Case& c : cases) {
+        pro[SpriteBase::kProShuXing] = c.heroElement;
+        pro[SpriteBase::kProDefRate] = 0.2f;
+        pro[SpriteBase::kProMaxHP] = 100000.f;
+        pro[SpriteBase::kProHP] = 100000.f;
+        hero->hurtBy(fx, 0.f, 0);
+        EXPECT_FLOAT_EQ(100000.f - pro[SpriteBase::kProHP], c.expected) << "hero element " << c.heroElement;
+    }
+    // The hero turns towards the boss, not towards the effect.
+    fx->setPosition(100.f, 160.f);
+    pro[SpriteBase::kProHurt1] = 1.f;
+    hero->setDir(-1);
+    hero->hurtBy(fx, 0.f, 0);
+    EXPECT_EQ(hero->getDir(), 1);
 }
