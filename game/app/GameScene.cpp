@@ -4,8 +4,13 @@
 #include "app/LoadingScene.h"
 #include "app/globals_data.h"
 #include "audio/Audio.h"
+#include "battle/GameEpheData.h"
 #include "battle/GameRun.h"
 #include "battle/LayerEffe.h"
+#include "battle_ui/LayerCard.h"
+#include "battle_ui/LayerFail.h"
+#include "battle_ui/LayerSucceed.h"
+#include "battle_ui/LayerUiData.h"
 #include "data/GameData.h"
 #include "data/UIAction.h"
 #include "engine/core/director.h"
@@ -19,26 +24,6 @@
 #include "map/LayerMap.h"
 #include "platform/TDSendData.h"
 #include "script/Script.h"
-#if __has_include("battle_ui/LayerUiData.h")
-#include "battle_ui/LayerUiData.h"
-#define JW_HAVE_UIDATA 1
-#endif
-#if __has_include("battle_ui/LayerSucceed.h")
-#include "battle_ui/LayerSucceed.h"
-#define JW_HAVE_SUCCEED 1
-#endif
-#if __has_include("battle_ui/LayerFail.h")
-#include "battle_ui/LayerFail.h"
-#define JW_HAVE_FAIL 1
-#endif
-#if __has_include("battle_ui/LayerCard.h")
-#include "battle_ui/LayerCard.h"
-#define JW_HAVE_CARD 1
-#endif
-#if __has_include("battle/GameEpheData.h")
-#include "battle/GameEpheData.h"
-#define JW_HAVE_EPHE 1
-#endif
 
 LayerMap* GameScene::_maplayer = nullptr;
 engine::Size GameScene::visibleSize;
@@ -115,22 +100,14 @@ void GameScene::initView() {
     if (_layerFg) _gridNodeTarget->addChild(_layerFg, kZFg);
     _layerEffe = LayerEffe::create(this);
     if (_layerEffe) addChild(_layerEffe, kZEffe);
-#ifdef JW_HAVE_UIDATA
     _layerUiData = LayerUiData::create(this);
     if (_layerUiData) addChild(_layerUiData, kZUiData);
-#endif
-#ifdef JW_HAVE_SUCCEED
     _layerSucceed = LayerSucceed::create(this);
     if (_layerSucceed) addChild(_layerSucceed, kZSucceed);
-#endif
-#ifdef JW_HAVE_FAIL
     _layerFail = LayerFail::create(this);
     if (_layerFail) addChild(_layerFail, kZFail);
-#endif
-#ifdef JW_HAVE_CARD
     _layerCard = LayerCard::create(this);
     if (_layerCard) addChild(_layerCard, kZCard);
-#endif
     addChild(_gridNodeTarget, kZGridNode);
     if (Script* script = createWithInit<Script>()) {
         addChild(script, kZScript);
@@ -161,18 +138,10 @@ void GameScene::update(float dt) {
     if (_gameRun) _gameRun->logicUpdate(dt);
     if (_layerFg) _layerFg->logicUpdate(dt);
     if (_layerEffe) _layerEffe->logicUpdate(dt);
-#ifdef JW_HAVE_UIDATA
     if (_layerUiData) _layerUiData->logicUpdate(dt);
-#endif
-#ifdef JW_HAVE_SUCCEED
     if (_layerSucceed) _layerSucceed->logicUpdate(dt);
-#endif
-#ifdef JW_HAVE_FAIL
     if (_layerFail) _layerFail->logicUpdate(dt);
-#endif
-#ifdef JW_HAVE_CARD
     if (_layerCard) _layerCard->logicUpdate(dt);
-#endif
     if (_scriptLayer) _scriptLayer->logicUpdate(dt);
     limitBound();
 }
@@ -192,18 +161,10 @@ void GameScene::refreshData() {
     if (_gameRun) _gameRun->refreshData();
     if (_layerFg) _layerFg->refreshData();
     if (_layerEffe) _layerEffe->refreshData();
-#ifdef JW_HAVE_UIDATA
     if (_layerUiData) _layerUiData->refreshData();
-#endif
-#ifdef JW_HAVE_SUCCEED
     if (_layerSucceed) _layerSucceed->refreshData();
-#endif
-#ifdef JW_HAVE_FAIL
     if (_layerFail) _layerFail->refreshData();
-#endif
-#ifdef JW_HAVE_CARD
     if (_layerCard) _layerCard->refreshData();
-#endif
 }
 
 void GameScene::onEnter() { SceneBase::onEnter(); }
@@ -222,44 +183,29 @@ bool GameScene::scanScript(LayerBase* layer) {
 bool GameScene::setAllPageBtn(bool on) {
     if (UIAction::isActionIng()) return true;
     _pageBtn = on;
-#ifdef JW_HAVE_UIDATA
     if (_layerUiData) _layerUiData->setShowAllBtn(on);
-#endif
     return false;
 }
 
 void GameScene::setShowLayerSucceed(bool show) {
-#ifdef JW_HAVE_SUCCEED
     if (!_layerSucceed) return;
     _layerSucceed->setVisible(show);
     if (show) {
         Audio::getInstance()->playUISound(2);
         _layerSucceed->showSucceedAction();
     }
-#else
-    (void)show;
-#endif
 }
 
 void GameScene::setShowLayerFail(bool show) {
-#ifdef JW_HAVE_FAIL
     if (!_layerFail) return;
     _layerFail->setVisible(show);
     if (show) Audio::getInstance()->playUISound(3);
-#else
-    (void)show;
-#endif
 }
 
 void GameScene::setShowLayerCard(bool show) {
-#ifdef JW_HAVE_CARD
     if (_layerCard) _layerCard->setVisible(show);
-#endif
-#ifdef JW_HAVE_SUCCEED
     // Showing the cards hides the result; hiding them does not bring it back.
     if (show && _layerSucceed) _layerSucceed->setVisible(false);
-#endif
-    (void)show;
 }
 
 namespace {
@@ -275,24 +221,14 @@ void GameScene::setShowLayerFg(bool show) { showNode(_layerFg, show); }
 void GameScene::setShowLayerEffe(bool show) { showNode(_layerEffe, show); }
 void GameScene::setShowLayerMap(bool show) { showNode(_maplayer, show); }
 void GameScene::setShowGridNodeTarget(bool show) { showNode(_gridNodeTarget, show); }
-void GameScene::setShowLayerUiData(bool show) {
-#ifdef JW_HAVE_UIDATA
-    showNode(_layerUiData, show);
-#else
-    (void)show;
-#endif
-}
+void GameScene::setShowLayerUiData(bool show) { showNode(_layerUiData, show); }
 
 void GameScene::setFuHuo() {
     setShowLayerFail(false);
     if (_gameRun) _gameRun->setFuHuo();
 }
 
-static void savePickups() {
-#ifdef JW_HAVE_EPHE
-    GameEpheData::getInstance()->savedToDatabase();
-#endif
-}
+static void savePickups() { GameEpheData::getInstance()->savedToDatabase(); }
 
 void GameScene::gotoGameUI(float) {
     savePickups();

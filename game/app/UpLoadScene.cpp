@@ -2,6 +2,7 @@
 
 #include "app/Create.h"
 #include "app/MLayerLoadRes.h"
+#include "app/MenuScene.h"
 #include "app/PlaceholderScene.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -10,10 +11,6 @@
 #include "engine/render/texture.h"
 #include "engine/ui/layout_reader.h"
 #include "engine/ui/widgets.h"
-#if __has_include("app/MenuScene.h")
-#include "app/MenuScene.h"
-#define JW_HAVE_MENU 1
-#endif
 
 UpLoadScene* UpLoadScene::createScene() { return createWithInit<UpLoadScene>(); }
 
@@ -41,12 +38,7 @@ void UpLoadScene::update(float dt) {
 }
 
 void UpLoadScene::gotoMenuScene(float) {
-#ifdef JW_HAVE_MENU
     engine::Scene* next = MenuScene::createScene();
-#else
-    // The title scene is not built yet.
-    engine::Scene* next = PlaceholderScene::create();
-#endif
     if (!next) {
         engine::logError("upload: the title scene could not be built");
         return;

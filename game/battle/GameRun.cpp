@@ -4,27 +4,18 @@
 
 #include "app/GameScene.h"
 #include "app/globals_data.h"
+#include "battle/SpriteBoss.h"
+#include "battle/SpriteBossSkill.h"
 #include "battle/SpriteField.h"
+#include "battle/SpriteHero.h"
 #include "battle/SpriteTransfer.h"
 #include "battle/SpriteWave.h"
+#include "battle_ui/LayerUiData.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "map/LayerMap.h"
 #include "platform/MessageAD.h"
-#if __has_include("battle/SpriteHero.h")
-#include "battle/SpriteHero.h"
-#define JW_HAVE_HERO 1
-#endif
-#if __has_include("battle/SpriteBoss.h")
-#include "battle/SpriteBoss.h"
-#include "battle/SpriteBossSkill.h"
-#define JW_HAVE_BOSS 1
-#endif
-#if __has_include("battle_ui/LayerUiData.h")
-#include "battle_ui/LayerUiData.h"
-#define JW_HAVE_UIDATA 1
-#endif
 
 int GameRun::_heroMoveOrder = 0;
 int GameRun::_heroAttOrder = 0;
@@ -115,13 +106,11 @@ void GameRun::loadObj(LayerMap* map) {
                     break;
                 }
                 case SpriteBase::kClassBoss: {
-#ifdef JW_HAVE_BOSS
                     SpriteBoss* boss = SpriteBoss::create(this, record);
                     if (!boss) break;
                     addChild(boss, 0, kTagBoss);
                     addBossSkill(boss);
                     _objVector.pushBack(boss);
-#endif
                     break;
                 }
                 case SpriteBase::kClassHero:
@@ -143,7 +132,6 @@ void GameRun::createHero(ObjItem* marker) {
         second = -1;
     }
     if (leader == -1 && second == -1) leader = 0;
-#ifdef JW_HAVE_HERO
     if (leader != -1) {
         if (SpriteHero* hero = SpriteHero::create(leader)) {
             hero->initType(marker);
@@ -161,10 +149,6 @@ void GameRun::createHero(ObjItem* marker) {
             addHeroSkill(hero);
         }
     }
-#else
-    (void)marker;
-    engine::logError("battle: no hero class in this build; the level has no heroes");
-#endif
 }
 
 void GameRun::addHero(SpriteBase* hero, bool control) {
@@ -176,7 +160,6 @@ void GameRun::addHero(SpriteBase* hero, bool control) {
 }
 
 void GameRun::addHeroSkill(SpriteHero* hero) {
-#ifdef JW_HAVE_HERO
     if (!hero) return;
     for (int list = 0; list < SpriteHero::kSkillCount; ++list) {
         for (SpriteBase* skill : hero->getSkillList(list)) {
@@ -185,13 +168,9 @@ void GameRun::addHeroSkill(SpriteHero* hero) {
             _objVector.pushBack(skill);
         }
     }
-#else
-    (void)hero;
-#endif
 }
 
 void GameRun::addBossSkill(SpriteBoss* boss) {
-#ifdef JW_HAVE_BOSS
     if (!boss) return;
     for (int list = 0; list < SpriteBoss::kSkillCount; ++list) {
         for (SpriteBase* skill : boss->getSkillEffects(list)) {
@@ -200,9 +179,6 @@ void GameRun::addBossSkill(SpriteBoss* boss) {
             _objVector.pushBack(skill);
         }
     }
-#else
-    (void)boss;
-#endif
 }
 
 // ---- frame ----
@@ -337,11 +313,7 @@ bool GameRun::isCurSFHaveLive() {
 
 namespace {
 void showHudArrow(GameScene* scene, int direction, bool show) {
-#ifdef JW_HAVE_UIDATA
     if (scene && scene->getLayerUiData()) scene->getLayerUiData()->showArrows(direction, show);
-#else
-    (void)scene, (void)direction, (void)show;
-#endif
 }
 }  // namespace
 
@@ -381,7 +353,6 @@ void GameRun::deleteObjs() {
     engine::RefVector<SpriteBase> removals = _removeVector;
     _removeVector.clear();
     for (SpriteBase* obj : removals) {
-#ifdef JW_HAVE_BOSS
         if (obj->getClassId() == SpriteBase::kClassBoss && !obj->getIsLogin()) {
             auto* boss = static_cast<SpriteBoss*>(obj);
             for (int list = 0; list < SpriteBoss::kSkillCount; ++list) {
@@ -394,7 +365,6 @@ void GameRun::deleteObjs() {
             }
             clearBossSkills(boss);
         }
-#endif
         obj->removeFromParent();
         _objVector.eraseObject(obj);
     }
@@ -402,24 +372,15 @@ void GameRun::deleteObjs() {
 
 // ---- heroes ----
 
-SpriteHero* GameRun::getCurHero() const {
-#ifdef JW_HAVE_HERO
-    return static_cast<SpriteHero*>(_curHero);
-#else
-    return nullptr;
-#endif
-}
+SpriteHero* GameRun::getCurHero() const { return static_cast<SpriteHero*>(_curHero); }
 
 SpriteHero* GameRun::getNextHero() const {
-#ifdef JW_HAVE_HERO
     for (SpriteBase* hero : _heroVector)
         if (hero != _curHero && hero->getIsLogin()) return static_cast<SpriteHero*>(hero);
-#endif
     return nullptr;
 }
 
 void GameRun::exchangeHero() {
-#ifdef JW_HAVE_HERO
     if (_heroVector.size() < 2) return;
     SpriteHero* next = getNextHero();
     if (!next) return;
@@ -427,7 +388,6 @@ void GameRun::exchangeHero() {
     _curHero = next;
     next->setIsControl(true);
     exchangeHeroFocus();
-#endif
 }
 
 void GameRun::exchangeHeroFocus() {
@@ -451,9 +411,7 @@ void GameRun::exchangeHeroFocus() {
 }
 
 void GameRun::UIDataExchangeHeroInfo() {
-#ifdef JW_HAVE_UIDATA
     if (_scene && _scene->getLayerUiData()) _scene->getLayerUiData()->exchangeHero();
-#endif
 }
 
 // ---- end of the level ----
@@ -502,13 +460,9 @@ void GameRun::showTransfer() {
 }
 
 void GameRun::saveData() {
-#ifdef JW_HAVE_HERO
     for (SpriteBase* hero : _heroVector) static_cast<SpriteHero*>(hero)->saveData();
-#endif
 }
 
 void GameRun::setFuHuo() {
-#ifdef JW_HAVE_HERO
     for (SpriteBase* hero : _heroVector) static_cast<SpriteHero*>(hero)->doFuHuo();
-#endif
 }

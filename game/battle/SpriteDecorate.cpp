@@ -1,18 +1,12 @@
 #include "battle/SpriteDecorate.h"
 
+#include "battle/SpriteHero.h"
+#include "battle/SpriteHeroSkill.h"
 #include "engine/armature/armature.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/texture.h"
 #include "map/ObjType.h"
-#if __has_include("battle/SpriteHero.h")
-#include "battle/SpriteHero.h"
-#define JW_HAVE_HERO 1
-#endif
-#if __has_include("battle/SpriteHeroSkill.h")
-#include "battle/SpriteHeroSkill.h"
-#define JW_HAVE_HERO_SKILL 1
-#endif
 
 SpriteDecorate* SpriteDecorate::create(ObjType* record) {
     auto* piece = new SpriteDecorate();
@@ -86,7 +80,6 @@ float SpriteDecorate::blowDamage(SpriteBase* attacker, float* critRate) {
     float damage = 0.f;
     *critRate = 0.f;
     if (!attacker) return 0.f;
-#ifdef JW_HAVE_HERO
     if (attacker->getClassId() == kClassHero) {
         auto* hero = static_cast<SpriteHero*>(attacker);
         const int state = hero->getCurState();
@@ -96,7 +89,6 @@ float SpriteDecorate::blowDamage(SpriteBase* attacker, float* critRate) {
             damage = hero->getPro()[kProAtt];
         if (hero->getPro()) *critRate = hero->getPro()[kProBaoJiRate];
     }
-#ifdef JW_HAVE_HERO_SKILL
     if (attacker->getClassId() == kClassHeroSkill) {
         auto* skill = static_cast<SpriteHeroSkill*>(attacker);
         if (auto* hero = static_cast<SpriteHero*>(skill->getOwner())) {
@@ -104,13 +96,6 @@ float SpriteDecorate::blowDamage(SpriteBase* attacker, float* critRate) {
             if (hero->getPro()) *critRate = hero->getPro()[kProBaoJiRate];
         }
     }
-#endif
-#else
-    if (attacker->getClassId() == kClassHero && attacker->getPro()) {
-        damage = attacker->getPro()[kProAtt];
-        *critRate = attacker->getPro()[kProBaoJiRate];
-    }
-#endif
     return damage;
 }
 

@@ -3,15 +3,12 @@
 #include "app/GameScene.h"
 #include "app/globals_data.h"
 #include "battle/GameRun.h"
+#include "battle/SpriteEnemy.h"
 #include "battle/SpriteField.h"
 #include "data/ReadData.h"
 #include "engine/core/log.h"
 #include "map/ObjItem.h"
 #include "script/Script.h"
-#if __has_include("battle/SpriteEnemy.h")
-#include "battle/SpriteEnemy.h"
-#define JW_HAVE_ENEMY 1
-#endif
 
 SpriteWave::SpriteWave() = default;
 SpriteWave::~SpriteWave() = default;
@@ -106,16 +103,12 @@ void SpriteWave::createEquip() {
     ++GameScene::_activateWaveCount;
     ++GameScene::_endlessWaveCount;
     GameRun* run = _field ? _field->getGameRun() : nullptr;
-#ifdef JW_HAVE_ENEMY
     for (ObjItem* record : _items) {
         SpriteEnemy* enemy = SpriteEnemy::create(this, record);
         if (!enemy) continue;
         if (run) run->addChild(enemy, 0, GameRun::kTagEnemy);
         _enemies.pushBack(enemy);
     }
-#else
-    (void)run;
-#endif
     _items.clear();
 }
 
