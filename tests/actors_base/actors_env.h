@@ -98,9 +98,9 @@ protected:
         engine::KeyValueStore::instance().load(dir_ + "settings.json");
         engine::Director::instance().reset();
         auto& lib = engine::ArmatureLibrary::instance();
-        for (const char* base :
-             {"actor/actor", "enemy/enemy-01/enemy-01", "hero/wukong/wukong", "arm/d3ice/d3ice",
-              "arm/dajitxanimation/dajitxanimation", "arm/screenanimation/screenanimation"})
+        for (const char* base : {"actor/actor", "enemy/enemy-01/enemy-01", "hero/wukong/wukong",
+                                 "arm/d3ice/d3ice", "arm/dajitxanimation/dajitxanimation",
+                                 "arm/screenanimation/screenanimation", "arm/shuziAnimation/shuziAnimation"})
             ASSERT_TRUE(lib.loadResources(base)) << base;
         GlobalsData::resetToDefaults();
         resetBattleGlobals();
