@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/PlaceholderScene.h"
+#include "app/LogoScene.h"
 #include "audio/Audio.h"
 #include "engine/core/director.h"
 #include "engine/core/file_system.h"
@@ -50,7 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::runFirstScene() {
-    auto* scene = PlaceholderScene::create();
+    auto* scene = LogoScene::createScene();
     if (!scene) {
         engine::logError("first scene could not be built");
         return;
