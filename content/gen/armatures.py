@@ -705,7 +705,7 @@ def portrait_anim():
             st, bg = C.BOSS_STYLES[boss_by_key[sp] % len(C.BOSS_STYLES)], (120, 30, 30)
         else:
             st, bg = C.ENEMY_STYLES[0], (60, 60, 80)
-        arm.picture("pt_%s.png" % sp, C.portrait(st, sp, 100, bg=bg))
+        arm.picture("pt_%s.png" % sp, C.portrait(st, sp, 150, bg=bg))
         disp.append("pt_%s.png" % sp)
     arm.bone("face", None, 0, 0, displays=disp, display=-1)
     for i, sp in enumerate(D.SPEAKERS):

@@ -243,7 +243,7 @@ def duihua():
         panel(99, (700, 105), (1000, 170), picture="panel_dialog.png", children=[
             text(103, (520, 85), "", 26, colour=(60, 30, 10), outline=False, area=[840, 130], hAlign="left", vAlign="center"),
         ]),
-        arm(100, (150, 140), "duihuaAnimation", "duihuaAnimation/duihuaAnimation.ExportJson", movement=first, z=2),
+        arm(100, (120, 170), "duihuaAnimation", "duihuaAnimation/duihuaAnimation.ExportJson", movement=first, z=2),
     ])
 
 
