@@ -23,6 +23,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/render/sdl_renderer.h"
+#include "hosts/common/ControlMapping.h"
 #include "hosts/common/input_script.h"
 #include "platform/HostBridge.h"
 
@@ -79,6 +80,8 @@ void setupEngine(const HostOptions& options) {
     } else {
         engine::Random::seed(static_cast<long>(std::time(nullptr)));
     }
+    // Keys of the battle controls: defaults, or the player's own settings.
+    loadControlMapping(files.getWritablePath() + kControlsFile);
 }
 
 std::string summaryLine(long framesRun, bool ended) {

@@ -14,6 +14,8 @@
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/core/file_system.h"
+#include "hosts/common/ControlMapping.h"
 #include "hosts/common/game_host.h"
 #include "hosts/common/host_options.h"
 #include "hosts/common/sdl_input.h"
@@ -32,6 +34,7 @@ struct DesktopHost {
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> touch id
     int nextFingerId = 1;
     std::vector<SDL_GameController*> controllers;
+    hosts::StickKeys stick;  // the left stick as direction keys
     bool inBackground = false;
 
     // Window coordinates -> design points (the renderer may have more
@@ -148,6 +151,15 @@ struct DesktopHost {
             case SDL_CONTROLLERDEVICEADDED:
                 if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers.push_back(c);
                 break;
+            case SDL_CONTROLLERAXISMOTION:
+                for (const auto& [key, down] :
+                     stick.onAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value)) {
+                    if (down)
+                        events.postKeyPressed(key);
+                    else
+                        events.postKeyReleased(key);
+                }
+                break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 auto key =
@@ -188,6 +200,8 @@ struct DesktopHost {
             return 1;
         }
         hosts::setupEngine(options);
+        // Pads SDL does not know yet can be described next to the settings.
+        hosts::loadPadMappings(engine::FileSystem::instance().getWritablePath() + hosts::kPadMappingFile);
         AppDelegate::initGLContextAttrs();
         const GLContextAttrs& attrs = AppDelegate::getGLContextAttrs();
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
