@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameScene.h"
+#include "app/globals_data.h"
 #include "battle/GameRun.h"
 #include "battle/SpriteBoss.h"
 #include "battle/SpriteHeroSkill.h"
@@ -87,6 +88,9 @@ void SpriteBossSkill::setState(int state) {
 bool SpriteBossSkill::logicUpdate(float dt) {
     if (!isVisible()) return true;
     SpriteBase::logicUpdate(dt);
+    // A hit-stop this effect started is run down here: nothing else updates
+    // it, and its targets would otherwise stay paused.
+    if (GlobalsData::_isMakeStiff) stalemateUpdate(dt);
     if (isActionOver()) {
         setVisible(false);
         setBlankScreenFrameZero();

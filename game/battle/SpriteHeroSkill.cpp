@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameScene.h"
+#include "app/globals_data.h"
 #include "battle/GameRun.h"
 #include "battle/SpriteHero.h"
 #include "engine/armature/armature.h"
@@ -132,6 +133,9 @@ void SpriteHeroSkill::setState(int state) {
 bool SpriteHeroSkill::logicUpdate(float dt) {
     if (!isVisible()) return true;
     SpriteBase::logicUpdate(dt);
+    // A hit-stop this effect started is run down here: nothing else updates
+    // it, and its targets would otherwise stay paused.
+    if (GlobalsData::_isMakeStiff) stalemateUpdate(dt);
     if (isActionOver()) {
         setVisible(false);
         // A blank background that outlasts the movement would otherwise stay
