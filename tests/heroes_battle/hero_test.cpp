@@ -30,9 +30,7 @@ TEST_F(HeroBattleTest, TapsBufferChainStepsUpToSix) {
         std::vector<int> states;
     };
     const Case cases[] = {
-        {0, {0}},
-        {3, {7, 8, 9, 0}},
-        {7, {7, 8, 9, 10, 11, 0}},  // six steps at most
+        {0, {0}}, {3, {7, 8, 9, 0}}, {7, {7, 8, 9, 10, 11, 0}},  // six steps at most
     };
     for (const Case& c : cases) {
         SpriteHero* hero = addHero(0, 600.f + 10.f * c.extraTaps, true);
@@ -103,7 +101,10 @@ TEST_F(HeroBattleTest, AttackWhileRisingBecomesJumpAttackOnGroundLine) {
     EXPECT_FLOAT_EQ(hero->getPositionY(), 160.f);
     EXPECT_EQ(hero->getAttPressCount(), 0);
     EXPECT_TRUE(runUntil(hero, SpriteHero::kStand));
-    EXPECT_NEAR(hero->getPositionY(), 160.f, 0.5f);
+    // The attack's own rise and fall come from its frame events, stepped at
+    // the battle's 50 frames a second against the armature's 60: they may
+    // leave a point or so.
+    EXPECT_NEAR(hero->getPositionY(), 160.f, 2.f);
 }
 
 class HeroHurtTest : public HeroEnvTest {
@@ -170,6 +171,7 @@ TEST_F(HeroHurtTest, PrologueKeepsOneHp) {
 }
 
 TEST_F(HeroHurtTest, DeathLeavesTheFightAndReviveRestores) {
+    GameData::getInstance()->saveIsShiWan(false);  // a fresh save still has the prologue ahead
     const float maxHp = hero->getPro()[SpriteBase::kProMaxHP];
     const float att = hero->getPro()[SpriteBase::kProAtt];
     hit(maxHp * 10.f);

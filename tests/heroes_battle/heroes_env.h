@@ -80,7 +80,8 @@ public:
         GameRun::_heroMoveOrder = GameRun::_heroAttOrder = 0;
         SpriteHero::bonusAttrPer = 0.f;
         Script::setInScriptRunning(false);
-        for (const char* base : {"hero/wukong/wukong", "hero/longnv/longnv", "hero/tangseng/tangseng"})
+        for (const char* base :
+             {"hero/wukong/wukong", "hero/longnv/longnv", "hero/tangseng/tangseng", "arm/d3ice/d3ice"})
             ASSERT_TRUE(engine::ArmatureLibrary::instance().loadResources(base)) << base;
         auto& director = engine::Director::instance();
         director.setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::ShowAll);
@@ -145,10 +146,12 @@ public:
     // Frames until the hero is in `state` (at most `limit`); the states seen
     // (each change once) are appended to `seen` when given.
     bool runUntil(SpriteHero* hero, int state, int limit = 400, std::vector<int>* seen = nullptr) {
+        int last = hero->getCurState();
         for (int i = 0; i < limit; ++i) {
             if (hero->getCurState() == state) return true;
             frame();
-            if (seen && (seen->empty() || seen->back() != hero->getCurState())) seen->push_back(hero->getCurState());
+            if (seen && hero->getCurState() != last) seen->push_back(hero->getCurState());
+            last = hero->getCurState();
         }
         return hero->getCurState() == state;
     }

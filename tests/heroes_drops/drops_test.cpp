@@ -86,7 +86,8 @@ TEST_F(DropsTest, GradeChainStopsAtTheFirstFailure) {
     const Case cases[] = {{{0, 99}, 0}, {{0, 50, 99}, 1}, {{0, 10, 20, 30, 99}, 3}, {{0, 1, 1, 1, 1}, 4}};
     for (const Case& c : cases) {
         useRandom(c.draws);
-        SpriteDropGoods* d = SpriteDropGoods::create(run_, SpriteDropGoods::kTypeBox, row->xiangzi, {0.f, 300.f});
+        SpriteDropGoods* d =
+            SpriteDropGoods::create(run_, SpriteDropGoods::kTypeBox, row->xiangzi, {0.f, 300.f});
         ASSERT_NE(d, nullptr);
         ASSERT_NE(d->getEquipItem(), nullptr);
         EXPECT_EQ(d->getEquipItem()->getGradeLevel(), c.grade);
@@ -143,7 +144,8 @@ TEST_F(DropsTest, CollectedBoxAndDrawingGoods) {
     GlobalsData::_curLevel = 0;
     Drop* row = ReadData::getInstance()->getDrop(0);
     ASSERT_NE(row, nullptr);
-    SpriteDropGoods* box = SpriteDropGoods::create(run_, SpriteDropGoods::kTypeBox, row->xiangzi, {100.f, 300.f});
+    SpriteDropGoods* box =
+        SpriteDropGoods::create(run_, SpriteDropGoods::kTypeBox, row->xiangzi, {100.f, 300.f});
     run_->addChild(box);
     ASSERT_NE(box->getEquipItem(), nullptr);
     const int equipId = box->getEquipItem()->getObjId();

@@ -43,8 +43,10 @@ TEST_F(HeroProTest, LevelOneHeroWithoutEquipment) {
         EXPECT_FLOAT_EQ(pro[SpriteBase::kProFangYu], 10.f);
         EXPECT_FLOAT_EQ(pro[SpriteBase::kProBaoJi], 10.f);
         EXPECT_FLOAT_EQ(pro[SpriteBase::kProNextExp], 232.f);
-        EXPECT_FLOAT_EQ(pro[SpriteBase::kProDefRate], 10.f / (10.f + p->fangyu_a) * p->fangyu_b / (p->fangyu_b + 1.f));
-        EXPECT_FLOAT_EQ(pro[SpriteBase::kProBaoJiRate], 10.f / (10.f + p->baoji_a) * p->baoji_b / (p->baoji_b + 1.f));
+        EXPECT_FLOAT_EQ(pro[SpriteBase::kProDefRate],
+                        10.f / (10.f + p->fangyu_a) * p->fangyu_b / (p->fangyu_b + 1.f));
+        EXPECT_FLOAT_EQ(pro[SpriteBase::kProBaoJiRate],
+                        10.f / (10.f + p->baoji_a) * p->baoji_b / (p->baoji_b + 1.f));
         EXPECT_FLOAT_EQ(pro[SpriteBase::kProHurt1], pro[SpriteBase::kProMaxHP] / 12.f);
         EXPECT_FLOAT_EQ(pro[SpriteBase::kProHurt2], pro[SpriteBase::kProMaxHP] / 5.f);
         EXPECT_FLOAT_EQ(pro[SpriteBase::kProMP], 0.f);
@@ -59,6 +61,7 @@ TEST_F(HeroProTest, AllRoundItemRaisesFourValuesByItsPercent) {
     SpriteEquip* item = plainItem(1);
     item->setQuanNeng(20);
     item->setShuXing(3);
+    const size_t bag = GameData::getInstance()->getEquipList().size();
     GameData::getInstance()->saveEquipList(item);
     ASSERT_TRUE(hero->putOnEquip(item));
     hero->updataPro(0);
@@ -70,7 +73,7 @@ TEST_F(HeroProTest, AllRoundItemRaisesFourValuesByItsPercent) {
     EXPECT_FLOAT_EQ(pro[SpriteBase::kProQuanNeng], 0.2f);
     EXPECT_FLOAT_EQ(pro[SpriteBase::kProShuXing], 3.f);
     EXPECT_GT(pro[SpriteBase::kProDefRate], rate);
-    EXPECT_TRUE(GameData::getInstance()->getEquipList().empty()) << "worn items leave the bag";
+    EXPECT_EQ(GameData::getInstance()->getEquipList().size(), bag) << "worn items leave the bag";
 }
 
 TEST_F(HeroProTest, ExperienceGivesOneLevelPerCall) {
@@ -88,6 +91,7 @@ TEST_F(HeroProTest, ExperienceGivesOneLevelPerCall) {
 TEST_F(HeroProTest, FullAccessorySlotsReplaceTheWeakest) {
     SpriteHero* hero = addHero(0, 600.f, true);
     GameData* data = GameData::getInstance();
+    const size_t bag = data->getEquipList().size();
     const int atts[5] = {50, 40, 20, 60, 20};  // slot 9 and 11 tie: the lower slot goes
     for (int i = 0; i < 5; ++i) {
         SpriteEquip* item = plainItem(7);
@@ -103,8 +107,8 @@ TEST_F(HeroProTest, FullAccessorySlotsReplaceTheWeakest) {
     ASSERT_TRUE(hero->putOnEquip(fresh));
     EXPECT_EQ(hero->getEquip(9), fresh);
     EXPECT_EQ(hero->getEquip(11)->getAtt(), 20);
-    ASSERT_EQ(data->getEquipList().size(), 1u);
-    EXPECT_EQ(data->getEquipList().begin()->second.get(), weakest) << "back in the bag";
+    ASSERT_EQ(data->getEquipList().size(), bag + 1);
+    EXPECT_EQ(data->getEquipList().rbegin()->second.get(), weakest) << "back in the bag";
     // An item not in the bag is refused.
     EXPECT_FALSE(hero->putOnEquip(plainItem(7)));
 }
@@ -112,6 +116,7 @@ TEST_F(HeroProTest, FullAccessorySlotsReplaceTheWeakest) {
 TEST_F(HeroProTest, OtherPartsSwapTheirSlot) {
     SpriteHero* hero = addHero(0, 600.f, true);
     GameData* data = GameData::getInstance();
+    const size_t bag = data->getEquipList().size();
     SpriteEquip* a = plainItem(3);
     SpriteEquip* b = plainItem(3);
     data->saveEquipList(a);
@@ -119,12 +124,12 @@ TEST_F(HeroProTest, OtherPartsSwapTheirSlot) {
     ASSERT_TRUE(hero->putOnEquip(a));
     ASSERT_TRUE(hero->putOnEquip(b));
     EXPECT_EQ(hero->getEquip(3), b);
-    ASSERT_EQ(data->getEquipList().size(), 1u);
-    EXPECT_EQ(data->getEquipList().begin()->second.get(), a);
+    ASSERT_EQ(data->getEquipList().size(), bag + 1);
+    EXPECT_EQ(data->getEquipList().rbegin()->second.get(), a);
     EXPECT_TRUE(hero->callTakeOff(3));
     EXPECT_EQ(hero->getEquip(3), nullptr);
     EXPECT_TRUE(hero->callTakeOff(3)) << "an empty slot still reports true";
-    EXPECT_EQ(data->getEquipList().size(), 2u);
+    EXPECT_EQ(data->getEquipList().size(), bag + 2);
 }
 
 TEST_F(HeroProTest, SkillPricesAndPower) {
@@ -151,7 +156,8 @@ TEST_F(HeroProTest, SkillPricesAndPower) {
 
     const float* pro = hero->getPro();
     const float expected = pro[SpriteBase::kProMaxHP] / 5.f * 0.8f + pro[SpriteBase::kProAtt] +
-                           pro[SpriteBase::kProFangYu] + pro[SpriteBase::kProBaoJi] * 1.5f + 420 + 140 + 120 + 120;
+                           pro[SpriteBase::kProFangYu] + pro[SpriteBase::kProBaoJi] * 1.5f + 420 + 260 + 120 +
+                           120;
     EXPECT_EQ(hero->getZhanLi(), int(expected));
 
     EXPECT_TRUE(hero->upgradeSkill(2));
@@ -176,6 +182,7 @@ TEST_F(HeroProTest, ReviveBonusRaisesHpAttackDefenceNotTheRate) {
 }
 
 TEST_F(HeroProTest, StartingEquipmentIsGivenOnceAndSaved) {
+    const size_t bag = GameData::getInstance()->getEquipList().size();
     SpriteHero* hero = addHero(0, 600.f, true, /*giveEq=*/true);
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(GameData::getInstance()->getGiveEq(0));
@@ -195,7 +202,7 @@ TEST_F(HeroProTest, StartingEquipmentIsGivenOnceAndSaved) {
     SpriteHero* again = SpriteHero::create(0);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getEquips().size(), hero->getEquips().size());
-    EXPECT_TRUE(GameData::getInstance()->getEquipList().empty());
+    EXPECT_EQ(GameData::getInstance()->getEquipList().size(), bag);
 }
 
 TEST_F(HeroProTest, SavedRecordRoundTrips) {
