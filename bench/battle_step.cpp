@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "app/GameScene.h"
@@ -37,7 +39,7 @@ public:
         h->init();
         h->autorelease();
         h->pro_ = h->data.data();
-        h->pro_[kProAtt] = 1.f;
+        h->pro_[kProAtt] = 10.f;
         h->pro_[kProBaoJiRate] = 0.1f;
         h->setClassId(kClassHero);
         h->setIsActivate(true);
@@ -155,6 +157,7 @@ void BM_BattleStep(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 50; ++i) battle.step();  // into the fight
+    const int damageBefore = GameScene::_shanghaiCount;
     for (auto _ : state) {
         battle.step();
         // Keep the wave full: knocked-out enemies come back to their feet.
@@ -167,6 +170,9 @@ void BM_BattleStep(benchmark::State& state) {
     // Per cent of the 20 ms a frame has at 50 frames per second.
     state.counters["budget_pct"] = benchmark::Counter(
         double(state.iterations()) / 5000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Damage dealt per frame: shows the blows really land (attack 10 each).
+    state.counters["damage_per_frame"] =
+        double(GameScene::_shanghaiCount - damageBefore) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["enemies"] = double(battle.wave->getEnemies().size());
     engine::AutoreleasePool::instance().drain();
 }
