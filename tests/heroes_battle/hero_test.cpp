@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/Joystick.h"
+#include "battle/SpriteHeroSkill.h"
 #include "heroes_env.h"
 
 namespace {
@@ -278,6 +279,29 @@ TEST_F(HeroBattleTest, SkillOnCooldownIsRefusedByTheButtonAndCastWithDebug) {
     const float t = hero->getSkillTime(2);
     frame(10);
     EXPECT_NEAR(hero->getSkillTime(2), t - 0.2f, 1e-3f);
+}
+
+TEST_F(HeroBattleTest, SkillActorsComeFromTheSMovementsAndLaunchOnCast) {
+    SpriteHero* hero = addHero(0, 600.f, true);
+    run_->addHeroSkill(hero);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_FALSE(hero->getSkillEffects(i).empty()) << "skill " << i;
+        for (SpriteHeroSkill* skill : hero->getSkillEffects(i)) {
+            EXPECT_EQ(skill->getSkillIndex(), i);
+            EXPECT_EQ(skill->getMovementName().rfind("s" + std::to_string(i + 1), 0), 0u);
+            EXPECT_FALSE(skill->isVisible());
+            EXPECT_EQ(skill->getOwner(), hero);
+        }
+    }
+    EXPECT_TRUE(hero->isSkillEffeActionOver(1));
+    hero->setPositionX(640.f);
+    hero->setState(SpriteHero::kCallSkill + 1);
+    for (SpriteHeroSkill* skill : hero->getSkillEffects(1)) {
+        EXPECT_TRUE(skill->isVisible());
+        EXPECT_FLOAT_EQ(skill->getPositionX(), 640.f);
+    }
+    EXPECT_FALSE(hero->isSkillEffeActionOver(1));
+    for (SpriteHeroSkill* skill : hero->getSkillEffects(0)) EXPECT_FALSE(skill->isVisible());
 }
 
 TEST_F(HeroBattleTest, LimitRectClampsTheHero) {
