@@ -293,8 +293,35 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
         v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
     }
     SDL_SetTextureBlendMode(sdlTex, toSdl(blend));
-    drawQuadGeometry(sdlTex, v);
+    if (!copyUprightRect(sdlTex, src, v)) drawQuadGeometry(sdlTex, v);
     ++drawCalls_;
+}
+
+// An unrotated picture (possibly flipped) is a plain rectangle copy: exact
+// texel mapping, no seam along a triangle diagonal, and SDL clips it itself.
+bool SdlRenderer::copyUprightRect(SDL_Texture* texture, const Rect& src, const SDL_Vertex v[4]) {
+    constexpr float kEps = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
+    bool upright = same(v[0].position.y, v[1].position.y) && same(v[1].position.x, v[2].position.x) &&
+                   same(v[2].position.y, v[3].position.y) && same(v[3].position.x, v[0].position.x) &&
+                   same(v[0].tex_coord.y, v[1].tex_coord.y) && same(v[1].tex_coord.x, v[2].tex_coord.x);
+    if (!upright) return false;
+    float xl = v[0].position.x, xr = v[1].position.x, yb = v[0].position.y, yt = v[3].position.y;
+    if (same(xl, xr) || same(yb, yt)) return true;  // nothing to draw
+    int flip = SDL_FLIP_NONE;
+    if (xr < xl) flip |= SDL_FLIP_HORIZONTAL;
+    if (yt > yb) flip |= SDL_FLIP_VERTICAL;
+    SDL_FRect dst{std::min(xl, xr), std::min(yt, yb), std::fabs(xr - xl), std::fabs(yb - yt)};
+    SDL_Rect srcPx{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                   int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+    const SDL_Color& c = v[0].color;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(renderer_, texture, &srcPx, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    // Geometry draws take their colour from the vertices alone.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices,

@@ -114,6 +114,7 @@ private:
         y = t.offset.y + (t.heightPoints - p.y) * t.scale;
     }
     void applyClip();
+    bool copyUprightRect(SDL_Texture* texture, const Rect& src, const SDL_Vertex v[4]);
     bool drawQuadGeometry(SDL_Texture* texture, const SDL_Vertex v[4]);
     void setBlend(BlendMode mode);
 
