@@ -34,6 +34,8 @@ protected:
         engine::ArmatureLibrary::instance().loadResources("arm/3hskillword/3hskillword", 4);
     }
     void TearDown() override {
+        // Scenes that never ran go first, while their listeners still exist.
+        engine::AutoreleasePool::instance().drain();
         engine::Director::instance().reset();
         engine::AutoreleasePool::instance().drain();
         if (GameScene::_maplayer) GameScene::_maplayer->release();
