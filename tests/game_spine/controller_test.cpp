@@ -309,11 +309,13 @@ TEST_F(ControllerTest, RemovalListTakesObjectsOutAtTheNextFrame) {
     GameRun* run = makeRun();
     run->addHero(FixtureHero::create(100), true);
     FixtureActor* drop = FixtureActor::create(SpriteBase::kClassDrop);
+    engine::RefPtr<FixtureActor> hold(drop);  // to look at it once it is out
     run->addChild(drop);
     run->getObjVector().pushBack(drop);
     run->addRemoveObj(drop);
     run->addRemoveObj(drop);  // twice: the second does nothing
     FixtureActor* stranger = FixtureActor::create(SpriteBase::kClassDrop);
+    engine::RefPtr<FixtureActor> holdStranger(stranger);
     run->addRemoveObj(stranger);  // not in the objects list: nothing happens
     frame(run);
     EXPECT_EQ(drop->getParent(), nullptr);
