@@ -24,6 +24,7 @@ bool Effe::init(int kindIn, bool reusedIn) {
     if (!SpriteBase::init()) return false;
     initData();
     initView();
+    setClassId(kClassEffe);
     reused = reusedIn;
     kind = kindIn;
     if (kind < 0 || kind >= kKindCount) {

@@ -14,6 +14,9 @@
 class Effe : public SpriteBase {
 public:
     static constexpr int kTagArmature = 3021;
+    // Effects are no kind of fighter; a class id no actor kind uses keeps
+    // them out of every "is it a hero?" test on the objects list.
+    static constexpr int kClassEffe = 8;
     static constexpr int kKindCount = 4;
     // Movement of each kind (kind 2 picks "hit0" or "hit1" on every play).
     static const char* const _playName[kKindCount];
