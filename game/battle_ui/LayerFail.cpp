@@ -3,6 +3,7 @@
 #include "app/GameScene.h"
 #include "app/globals_data.h"
 #include "audio/Audio.h"
+#include "battle_ui/BattleSummary.h"
 #include "engine/core/director.h"
 #include "engine/render/layer_color.h"
 #include "engine/ui/layout_reader.h"
@@ -49,6 +50,8 @@ void LayerFail::initView() {
 bool LayerFail::logicUpdate(float dt) {
     LayerBase::logicUpdate(dt);
     if (_touchListener) _touchListener->setSwallowTouches(isVisible());
+    if (isVisible() && !_wasVisible) BattleSummary::fail();
+    _wasVisible = isVisible();
     return true;
 }
 
@@ -68,6 +71,8 @@ void LayerFail::touchEvent(engine::Ref* sender, TouchEventType type) {
     if (type != TouchEventType::Ended) return;
     if (node->getTag() == kTagRevive) {
         setVisible(false);
+        _wasVisible = false;
+        BattleSummary::revive();
         if (_scene) _scene->setFuHuo();
     } else if (node->getTag() == kTagGiveUp) {
         if (_leaving) return;

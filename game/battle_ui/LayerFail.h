@@ -32,4 +32,5 @@ protected:
 
     GameScene* _scene = nullptr;  // not owned
     bool _leaving = false;
+    bool _wasVisible = false;
 };

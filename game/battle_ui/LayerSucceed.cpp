@@ -4,6 +4,7 @@
 #include "app/globals_data.h"
 #include "audio/Audio.h"
 #include "battle/GameRun.h"
+#include "battle_ui/BattleSummary.h"
 #include "data/GameData.h"
 #include "data/GameRandom.h"
 #include "data/ReadData.h"
@@ -213,6 +214,7 @@ void LayerSucceed::showSucceedAction() {
         for (engine::Node* child : root->getChildren()) child->setVisible(false);
     IsShiWanEnd = GameData::getInstance()->getIsShiWan();
     recordProgress();
+    BattleSummary::win(EvalLev);
     if (_scene && _scene->getGameRun()) _scene->getGameRun()->saveData();
     if (!root) {
         // Nothing to show: the player still gets the continue path.

@@ -11,6 +11,7 @@
 #include "battle/SpriteBase.h"
 #include "battle/SpriteBoss.h"
 #include "battle/SpriteHero.h"
+#include "battle_ui/BattleSummary.h"
 #include "battle_ui/LayerCard.h"
 #include "battle_ui/LayerFail.h"
 #include "battle_ui/LayerStop.h"
@@ -82,13 +83,16 @@ LayerUiData* LayerUiData::create(GameScene* scene) {
     return layer;
 }
 
-LayerUiData::~LayerUiData() = default;
+LayerUiData::~LayerUiData() {
+    if (_scene) BattleSummary::end();
+}
 
 bool LayerUiData::init() {
     if (!LayerBase::init()) return false;
     // No touch listener of its own: the buttons and the joystick listen.
     initData();
     initView();
+    if (_scene) BattleSummary::begin(GlobalsData::_curLevel, GlobalsData::_curFightingType);
     return true;
 }
 
@@ -566,6 +570,8 @@ void LayerUiData::setShowAllBtn(bool show) {
 // ---------------------------------------------------------------- controls
 
 void LayerUiData::joystickMove(int direction) {
+    // Under the failure, result and card layers the stick only lets go.
+    if (direction != 0 && isCoveredByModal()) direction = 0;
     GameRun* run = _scene ? _scene->getGameRun() : nullptr;
     HeroControls::joystickMove(direction, run ? run->getCurHero() : nullptr);
 }

@@ -11,9 +11,11 @@
 #include <sstream>
 
 #include "app/AppDelegate.h"
+#include "app/AutoPlay.h"
 #include "app/GameReport.h"
 #include "app/LoadingScene.h"
 #include "app/globals_data.h"
+#include "battle_ui/BattleSummary.h"
 #include "engine/armature/armature_library.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/clock.h"
@@ -25,6 +27,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "hosts/common/ControlMapping.h"
 #include "hosts/common/input_script.h"
+#include "hosts/common/replay.h"
 #include "platform/HostBridge.h"
 
 namespace fs = std::filesystem;
@@ -106,11 +109,117 @@ bool openRequestedLevel(const HostOptions& options) {
     return true;
 }
 
-int runHeadless(const HostOptions& options) {
+namespace {
+
+InputEvent fromBot(const BotInput& b, long frame) {
+    InputEvent e;
+    e.frame = frame;
+    e.id = b.id;
+    e.point = b.point;
+    e.key = b.key;
+    switch (b.kind) {
+        case BotInput::Kind::TouchDown:
+            e.kind = InputEvent::Kind::TouchDown;
+            break;
+        case BotInput::Kind::TouchMove:
+            e.kind = InputEvent::Kind::TouchMove;
+            break;
+        case BotInput::Kind::TouchUp:
+            e.kind = InputEvent::Kind::TouchUp;
+            break;
+        case BotInput::Kind::KeyDown:
+            e.kind = InputEvent::Kind::KeyDown;
+            break;
+        case BotInput::Kind::KeyUp:
+            e.kind = InputEvent::Kind::KeyUp;
+            break;
+    }
+    return e;
+}
+
+void postEvent(const InputEvent& e, engine::EventDispatcher& d) {
+    switch (e.kind) {
+        case InputEvent::Kind::TouchDown:
+            d.postTouchBegan(e.id, e.point);
+            break;
+        case InputEvent::Kind::TouchMove:
+            d.postTouchMoved(e.id, e.point);
+            break;
+        case InputEvent::Kind::TouchUp:
+            d.postTouchEnded(e.id, e.point);
+            break;
+        case InputEvent::Kind::TouchCancel:
+            d.postTouchCancelled(e.id, e.point);
+            break;
+        case InputEvent::Kind::KeyDown:
+            d.postKeyPressed(e.key);
+            break;
+        case InputEvent::Kind::KeyUp:
+            d.postKeyReleased(e.key);
+            break;
+    }
+}
+
+std::string hex64(uint64_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+}  // namespace
+
+int runHeadless(const HostOptions& given) {
+    HostOptions options = given;
+    // A replay brings its own seed, options and input.
+    std::optional<ReplayData> replay;
+    if (!options.replayFile.empty()) {
+        std::string text, error;
+        if (!readWholeFile(options.replayFile, text)) {
+            engine::logError("cannot read the replay %s", options.replayFile.c_str());
+            return 2;
+        }
+        replay = parseReplay(text, error);
+        if (!replay) {
+            engine::logError("%s: %s", options.replayFile.c_str(), error.c_str());
+            return 2;
+        }
+        options.seed = replay->seed;
+        options.level = replay->level;
+        options.difficulty = replay->difficulty;
+        options.heroes = replay->heroes;
+        options.frames = replay->endFrame;
+    }
+    // A recording needs a seed (which also fixes the clock).
+    if (!options.recordFile.empty() && !options.seed) options.seed = static_cast<long>(std::time(nullptr));
+
     // No audio device: the silent back end records instead of playing.
     setenv("JW_SILENT_AUDIO", "1", 1);
     engine::AudioEngine::instance().useSilentBackend();
     setupEngine(options);
+
+    const bool flow = replay ? replay->flow : options.autoplay;
+    AutoPlay& bot = AutoPlay::instance();
+    bot.reset();
+    bot.setEnabled(options.autoplay);
+    // From the title the flow plays levels 0..5 after the prologue; a single
+    // --level run ends when the battle has been left.
+    if (options.level)
+        bot.setLevelFlow(flow, 0, -1, options.heroes.empty() ? 0 : options.heroes[0]);
+    else
+        bot.setLevelFlow(flow, 0, 5, 0);
+    BattleSummary::clear();
+
+    ReplayRecorder recorder;
+    if (!options.recordFile.empty() && !recorder.open(options.recordFile, options, flow)) return 2;
 
     InputScript script;
     if (!options.inputFile.empty()) {
@@ -158,9 +267,26 @@ int runHeadless(const HostOptions& options) {
     const float dt = director.getAnimationInterval();
     bool screenshotFailed = false;
     long frame = 0;
+    long replayChecked = 0;
+    const std::vector<InputEvent>& sourceEvents = replay ? replay->input.events() : script.events();
+    size_t nextEvent = 0;
+    long replayMismatch = -1;
     while (frame < options.frames && !director.isEnded()) {
         ++frame;
-        script.post(frame, director.getEventDispatcher());
+        std::vector<InputEvent> events;
+        // The events are sorted by frame: walk them once over the run.
+        while (nextEvent < sourceEvents.size() && sourceEvents[nextEvent].frame < frame) ++nextEvent;
+        for (; nextEvent < sourceEvents.size() && sourceEvents[nextEvent].frame == frame; ++nextEvent)
+            events.push_back(sourceEvents[nextEvent]);
+        if (bot.isEnabled() || bot.isLevelFlow()) {
+            std::vector<BotInput> botInputs;
+            bot.think(frame, botInputs);
+            for (const BotInput& b : botInputs) events.push_back(fromBot(b, frame));
+        }
+        for (const InputEvent& e : events) {
+            postEvent(e, director.getEventDispatcher());
+            recorder.event(e);
+        }
         bool shoot = false;
         for (const auto& s : options.screenshots) shoot |= s.frame == frame;
         // Frames without a screenshot skip drawing: the logic is the same.
@@ -171,6 +297,20 @@ int runHeadless(const HostOptions& options) {
         // frame (a loading screen takes the same frames every time).
         engine::ArmatureLibrary::instance().waitForAsync(10.0);
         if (engine::Clock::isFixed()) engine::Clock::advanceFixed(dt);
+        if (frame % kReplayHashInterval == 0) {
+            const uint64_t h = gameStateHash();
+            recorder.hash(frame, h);
+            if (replay) {
+                auto it = replay->hashes.find(frame);
+                if (it != replay->hashes.end()) {
+                    ++replayChecked;
+                    if (it->second != h && replayMismatch < 0) {
+                        replayMismatch = frame;
+                        engine::logError("replay: the state differs from the recording at frame %ld", frame);
+                    }
+                }
+            }
+        }
         for (const auto& s : options.screenshots) {
             if (s.frame != frame) continue;
             std::error_code ec;
@@ -187,6 +327,16 @@ int runHeadless(const HostOptions& options) {
             engine::logError("headless: run ended at frame %ld before screenshot frame %ld", frame, s.frame);
             screenshotFailed = true;
         }
+    }
+    recorder.close(frame);
+    BattleSummary::publish();
+    GameReport::setString("stateHash", hex64(gameStateHash()));
+    if (replay) {
+        const bool complete = replayChecked == long(replay->hashes.size());
+        GameReport::setJson("replay", "{\"checked\":" + std::to_string(replayChecked) + ",\"matched\":" +
+                                          (replayMismatch < 0 && complete ? "true" : "false") +
+                                          ",\"mismatchFrame\":" + std::to_string(replayMismatch) + "}");
+        if (replayMismatch >= 0 || !complete) screenshotFailed = true;
     }
     std::printf("%s\n", summaryLine(frame, director.isEnded()).c_str());
     std::fflush(stdout);

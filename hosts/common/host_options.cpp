@@ -21,7 +21,9 @@ bool parseLong(const std::string& text, long& out) {
 
 std::string usage() {
     return "usage: journey [--headless] [--frames N] [--screenshot FRAME:PATH]... [--seed N]\n"
-           "               [--data-dir DIR] [--input FILE] [--resources DIR]\n";
+           "               [--data-dir DIR] [--input FILE] [--resources DIR]\n"
+           "               [--level N [--difficulty D] [--heroes A[,B]]]\n"
+           "               [--autoplay] [--record FILE | --replay FILE]\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -72,6 +74,12 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
             if (!value(o.inputFile)) return std::nullopt;
         } else if (a == "--resources") {
             if (!value(o.resourceRoot)) return std::nullopt;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return std::nullopt;
         } else if (a == "--level") {
             if (!value(v)) return std::nullopt;
             long level = 0;
@@ -114,6 +122,14 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!o.recordFile.empty() && !o.replayFile.empty()) {
+        error = "--record and --replay exclude each other";
+        return std::nullopt;
+    }
+    if (!o.replayFile.empty() && (o.autoplay || o.level || o.seed || !o.inputFile.empty())) {
+        error = "--replay takes the seed, the level and the input from the file";
+        return std::nullopt;
     }
     if ((o.difficulty != 0 || !o.heroes.empty()) && !o.level) {
         error = "--difficulty and --heroes need --level";

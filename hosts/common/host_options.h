@@ -26,6 +26,12 @@ struct HostOptions {
     std::optional<int> level;
     int difficulty = 0;       // with --level: 0 normal, 1 hard, 2 endless
     std::vector<int> heroes;  // with --level: one or two hero ids 0..2
+    // Headless: the autoplay bot plays (from the title on, or the --level).
+    bool autoplay = false;
+    // Headless: write the seed, options, input and state hashes to a file /
+    // run such a file again and check the hashes.
+    std::string recordFile;
+    std::string replayFile;
     bool help = false;
 };
 
