@@ -306,3 +306,18 @@ TEST_F(CombatTest, SkillCaptionsReplaceEachOther) {
     }
     EXPECT_EQ(layer->getSkillWordCount(), 0);
 }
+
+TEST_F(CombatTest, AnEnemyBlowReachesARealHero) {
+    useRandom({}, 99);
+    SpriteHero* hero = SpriteHero::create(0);
+    ASSERT_NE(hero, nullptr);
+    hero->setPosition(400.f, 160.f);
+    run_->addHero(hero, false);
+    ASSERT_NE(hero->getPro(), nullptr);
+    const float hp = hero->getPro()[SpriteBase::kProHP];
+    ASSERT_GT(hp, 0.f);
+    TestActor* attacker = enemy(380.f);
+    attacker->getPro()[SpriteBase::kProAtt] = 50.f;
+    run_->attCollision(attacker, 1.f, 0);
+    EXPECT_LT(hero->getPro()[SpriteBase::kProHP], hp);
+}

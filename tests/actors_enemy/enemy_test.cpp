@@ -411,3 +411,14 @@ TEST_F(WaveEnemyTest, OnePunchFromTheHerosFrameEventToTheEnemysHurt) {
     EXPECT_EQ(wukong->attacks.size(), 2u);
     EXPECT_FLOAT_EQ(p[SpriteBase::kProHP], 900.f);
 }
+
+TEST_F(EnemyTest, AnEnemyAttackFrameHitsTheHeroInFrontOfIt) {
+    useRandom({}, 99);
+    SpriteEnemy* e = enemyAt(480.f, -1);  // the hero stands 80 points to its left
+    e->setState(SpriteEnemy::kAttack1);   // "Layerattack" at frame 16
+    for (int i = 0; i < 40 && hero_->hurts.empty(); ++i) e->getArmature()->update(0.02f);
+    ASSERT_EQ(hero_->hurts.size(), 1u);
+    EXPECT_EQ(hero_->hurts[0].attacker, e);
+    EXPECT_FLOAT_EQ(hero_->hurts[0].multiplier, 1.f);
+    EXPECT_EQ(hero_->hurts[0].kind, 0);
+}
