@@ -1,0 +1,106 @@
+// Whole-game runs: two heroes fight through each chapter's boss level in the
+// headless host with a scripted player (walk right with the stick, attack
+// four times, now and then a skill) and win. Needs the journey executable of
+// this build and the generated content; skipped without them.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The HUD's controls in design points (origin bottom-left): the stick's
+// centre, the attack button and the four skill buttons.
+constexpr int kStickX = 170, kStickY = 150;
+constexpr int kAttackX = 1160, kAttackY = 120;
+constexpr int kSkills[4][2] = {{1015, 195}, {1020, 305}, {1120, 300}, {1222, 270}};
+
+std::string scriptedPlayer(int frames) {
+    std::ostringstream s;
+    int skill = 0;
+    for (int f = 20, round = 0; f < frames; f += 40, ++round) {
+        s << f << " touch-down 1 " << kStickX << ' ' << kStickY << '\n';
+        s << f + 1 << " touch-move 1 " << kStickX + 90 << ' ' << kStickY << '\n';
+        s << f + 18 << " touch-up 1 " << kStickX + 90 << ' ' << kStickY << '\n';
+        for (int k = 0; k < 4; ++k) {
+            s << f + 20 + 5 * k << " touch-down 2 " << kAttackX << ' ' << kAttackY << '\n';
+            s << f + 22 + 5 * k << " touch-up 2 " << kAttackX << ' ' << kAttackY << '\n';
+        }
+        if (round % 6 == 0) {
+            const int* b = kSkills[skill++ % 4];
+            s << f + 39 << " touch-down 3 " << b[0] << ' ' << b[1] << '\n';
+            s << f + 40 << " touch-up 3 " << b[0] << ' ' << b[1] << '\n';
+        }
+    }
+    return s.str();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class BossFightTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journey_ = std::string(JW_BINARY_DIR) + "/journey";
+        if (!std::filesystem::exists(journey_)) GTEST_SKIP() << "build the journey target first";
+        const std::string src = std::string(JW_SOURCE_DIR);
+        for (int n = 1; n <= 6; ++n)
+            if (!std::filesystem::exists(src + "/res/boss/BOSS-" + std::to_string(n) + "/BOSS-" +
+                                         std::to_string(n) + ".ExportJson"))
+                GTEST_SKIP() << "no generated bosses in res/";
+        char tmpl[] = "/tmp/jw_bossfight_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    // Runs one level with both heroes; the headless summary line.
+    std::string fight(int level, int frames) {
+        const std::string tag = std::to_string(level);
+        const std::string input = dir_ + "/input" + tag + ".txt";
+        std::ofstream(input) << scriptedPlayer(frames);
+        const std::string out = dir_ + "/out" + tag + ".txt";
+        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy JW_SILENT_AUDIO=1 '" + journey_ +
+                                "' --headless --level " + tag + " --heroes 0,1 --seed 1 --frames " +
+                                std::to_string(frames) + " --data-dir '" + dir_ + "/data" + tag +
+                                "' --resources '" + JW_SOURCE_DIR + "' --input '" + input + "' > '" + out +
+                                "' 2> '" + dir_ + "/err" + tag + ".txt'";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_EQ(rc, 0) << "level " << level << ": "
+                         << readFile(dir_ + "/err" + tag + ".txt").substr(0, 2000);
+        const std::string text = readFile(out);
+        const size_t at = text.rfind("SUMMARY ");
+        return at == std::string::npos ? std::string() : text.substr(at);
+    }
+
+    std::string journey_;
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(BossFightTest, TwoHeroesBeatEveryChapterBoss) {
+    // Level of each chapter's boss (boss types 0..5) and a frame budget with
+    // room to spare over what the scripted player needs.
+    const struct {
+        int level;
+        int frames;
+    } levels[] = {{5, 9000}, {11, 12000}, {17, 15000}, {23, 17000}, {29, 17000}, {35, 28000}};
+    for (const auto& l : levels) {
+        const std::string summary = fight(l.level, l.frames);
+        ASSERT_FALSE(summary.empty()) << "level " << l.level << ": no summary";
+        EXPECT_NE(summary.find("\"level\":" + std::to_string(l.level)), std::string::npos) << summary;
+        EXPECT_NE(summary.find("\"result\":\"win\""), std::string::npos) << summary;
+    }
+}
