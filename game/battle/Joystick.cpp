@@ -258,6 +258,9 @@ void Joystick::setVisibleJoystick(bool visible) {
 
 void Joystick::onRun() {
     engine::EventDispatcher& dispatcher = engine::Director::instance().getEventDispatcher();
+    // Listeners the node's cleanup took away are made again.
+    if (listener && !listener->isRegistered()) listener.reset();
+    if (keyListener && !keyListener->isRegistered()) keyListener.reset();
     if (!listener) {
         listener = engine::EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(false);
@@ -265,22 +268,22 @@ void Joystick::onRun() {
         listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
         listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
         listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-        dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
+        dispatcher.addEventListenerWithSceneGraphPriority(listener.get(), this);
     }
     if (!keyListener) {
         keyListener = engine::EventListenerKeyboard::create();
         keyListener->onKeyPressed = [this](KeyCode k, engine::Event*) { onKeyPressed(k); };
         keyListener->onKeyReleased = [this](KeyCode k, engine::Event*) { onKeyReleased(k); };
-        dispatcher.addEventListenerWithSceneGraphPriority(keyListener, this);
+        dispatcher.addEventListenerWithSceneGraphPriority(keyListener.get(), this);
     }
 }
 
 void Joystick::onDisable() {
     engine::EventDispatcher& dispatcher = engine::Director::instance().getEventDispatcher();
-    if (listener) dispatcher.removeEventListener(listener);
-    if (keyListener) dispatcher.removeEventListener(keyListener);
-    listener = nullptr;
-    keyListener = nullptr;
+    if (listener) dispatcher.removeEventListener(listener.get());
+    if (keyListener) dispatcher.removeEventListener(keyListener.get());
+    listener.reset();
+    keyListener.reset();
     isLeftArea = false;
     isDieRadius = false;
     AutoPosition = false;

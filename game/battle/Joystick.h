@@ -23,6 +23,7 @@
 #include "engine/core/event_listener.h"
 #include "engine/core/layer.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -199,10 +200,12 @@ protected:
     bool isLeftArea = false;
     bool isDieRadius = false;
     bool AutoPosition = false;
-    engine::Node* background = nullptr;                      // child at z-order 1
-    engine::Node* dot = nullptr;                             // child at z-order 0
-    engine::EventListenerTouchOneByOne* listener = nullptr;  // held by the dispatcher
-    engine::EventListenerKeyboard* keyListener = nullptr;
+    engine::Node* background = nullptr;  // child at z-order 1
+    engine::Node* dot = nullptr;         // child at z-order 0
+    // Retained: the node's cleanup may take them out of the dispatcher
+    // before this destructor runs.
+    engine::RefPtr<engine::EventListenerTouchOneByOne> listener;
+    engine::RefPtr<engine::EventListenerKeyboard> keyListener;
     // Direction keys held now.
     bool keyLeft = false, keyRight = false, keyUp = false, keyDown = false;
 };

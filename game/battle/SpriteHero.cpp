@@ -184,9 +184,10 @@ void SpriteHero::setState(int state) {
     if (shadow) {
         shadow->play(state);
         shadow->setScaleX(float(Dir));
-        shadow->setScaleY(-1.f);
+        // A flat, translucent mirror image at the feet.
+        shadow->setScaleY(-kShadowScaleY);
         shadow->setColor(engine::Color3B(0, 0, 0));
-        shadow->setOpacity(200);
+        shadow->setOpacity(kShadowOpacity);
     }
 }
 

@@ -79,6 +79,10 @@ public:
     static constexpr float kFollowNear = 140.f;
     static constexpr float kFollowFar = 160.f;
     static constexpr float kAttackReach = 200.f;
+    // The shadow: the hero's own armature mirrored below the feet, squashed
+    // flat and see-through.
+    static constexpr float kShadowScaleY = 0.25f;
+    static constexpr int kShadowOpacity = 110;
 
     // Cooldowns of skills 0..3 in seconds.
     static const float _maxSkillTime[kSkillCount];
