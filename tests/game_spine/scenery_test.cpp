@@ -153,11 +153,11 @@ TEST_F(SceneryTest, StaticPictureSitsOnItsCornerAndMirrorsInPlace) {
 
 TEST_F(SceneryTest, BreakablePieceTakesDamageAndPlaysItsBreakingMovement) {
     ASSERT_TRUE(engine::ArmatureLibrary::instance().loadResources("decoanim/jar/jar"));
-    ObjType* d = decoration(2, 0);
+    engine::RefPtr<ObjType> d(decoration(2, 0));  // used again after frames
     d->setFanXiang(1);
     d->setSuoFang(1.5f);
     d->setHP(0);
-    SpriteDecorate* jar = SpriteDecorate::create(d);
+    SpriteDecorate* jar = SpriteDecorate::create(d.get());
     ASSERT_NE(jar, nullptr);
     ASSERT_NE(jar->getArmature(), nullptr);
     EXPECT_FLOAT_EQ(jar->getArmature()->getScaleX(), -1.5f);
@@ -179,7 +179,7 @@ TEST_F(SceneryTest, BreakablePieceTakesDamageAndPlaysItsBreakingMovement) {
     EXPECT_FALSE(jar->isVisible());
 
     d->setHP(10);
-    SpriteDecorate* sturdy = SpriteDecorate::create(d);
+    SpriteDecorate* sturdy = SpriteDecorate::create(d.get());
     sturdy->hurtBy(nullptr);
     EXPECT_EQ(sturdy->getArmature()->getCurrentMovementName(), "idle");
     EXPECT_TRUE(sturdy->getIsLogin());
