@@ -228,6 +228,22 @@ TEST_F(HeroBattleTest, CompanionKeepsItsDistanceBand) {
     }
 }
 
+TEST_F(HeroBattleTest, DuringAScriptTheCompanionOnlyFollows) {
+    addHero(0, 400.f, true);
+    SpriteHero* mate = addHero(1, 600.f, false);
+    HeroTestEnemy* boss = HeroTestEnemy::make(1.f, 650.f);
+    boss->setClassId(SpriteBase::kClassBoss);
+    run_->addChild(boss);
+    run_->getObjVector().pushBack(boss);
+    mate->setIsAtt(true);
+    Script::setInScriptRunning(true);
+    useRandom({}, 0);  // every roll would pick a fight
+    frame();
+    EXPECT_EQ(mate->getCurState(), SpriteHero::kRun);
+    EXPECT_EQ(mate->getDir(), -1) << "back to the leader, away from the boss";
+    Script::setInScriptRunning(false);
+}
+
 TEST_F(HeroBattleTest, CompanionAttackChanceDecaysFrom70To30) {
     SpriteHero* mate = addHero(1, 600.f, false);
     mate->setResumeRandomAttAndRun();
