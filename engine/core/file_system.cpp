@@ -53,7 +53,10 @@ FileSystem& FileSystem::instance() {
     return fs;
 }
 
-void FileSystem::setDefaultPath(const std::string& dir) { defaultPath_ = dir.empty() ? dir : withSlash(dir); }
+void FileSystem::setDefaultPath(const std::string& dir) {
+    defaultPath_ = dir.empty() ? dir : withSlash(dir);
+    ++searchRevision_;
+}
 
 void FileSystem::addSearchPath(const std::string& dir) {
     if (dir.empty()) return;
@@ -61,10 +64,12 @@ void FileSystem::addSearchPath(const std::string& dir) {
     for (const auto& existing : searchPaths_)
         if (existing == d) return;
     searchPaths_.push_back(d);
+    ++searchRevision_;
 }
 
 void FileSystem::setSearchPaths(const std::vector<std::string>& dirs) {
     searchPaths_.clear();
+    ++searchRevision_;
     for (const auto& d : dirs) addSearchPath(d);
 }
 

@@ -22,6 +22,9 @@ public:
     void addSearchPath(const std::string& dir);
     void setSearchPaths(const std::vector<std::string>& dirs);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    // Grows whenever the default path or the search paths change, so callers
+    // that remember resolved names know when to forget them.
+    unsigned getSearchPathRevision() const { return searchRevision_; }
 
     // Full path of the first existing match, or "" when none exists.
     std::string fullPathForFilename(const std::string& name) const;
@@ -52,6 +55,7 @@ public:
 private:
     std::string defaultPath_;
     std::vector<std::string> searchPaths_;
+    unsigned searchRevision_ = 0;
     mutable std::string writablePath_;
 };
 

@@ -318,7 +318,17 @@ TextureCache::TextureCache() : async_(new Async()) {
 
 std::string TextureCache::keyFor(const std::string& path) const {
     if (path.empty()) return "";
-    return FileSystem::instance().fullPathForFilename(path);
+    FileSystem& fs = FileSystem::instance();
+    if (path.front() == '/') return fs.fullPathForFilename(path);
+    if (resolvedRevision_ != fs.getSearchPathRevision()) {
+        resolved_.clear();
+        resolvedRevision_ = fs.getSearchPathRevision();
+    }
+    if (auto it = resolved_.find(path); it != resolved_.end()) return it->second;
+    std::string full = fs.fullPathForFilename(path);
+    // Only found names are remembered: a picture written later is still found.
+    if (!full.empty()) resolved_.emplace(path, full);
+    return full;
 }
 
 Texture* TextureCache::addImage(const std::string& path) {
@@ -330,7 +340,10 @@ Texture* TextureCache::addImage(const std::string& path) {
     }
     if (auto it = textures_.find(full); it != textures_.end()) return it->second;
     Texture* t = Texture::createFromFile(full);
-    if (!t) return nullptr;
+    if (!t) {
+        resolved_.erase(path);  // the file may have gone; search again next time
+        return nullptr;
+    }
     t->retain();
     textures_[full] = t;
     return t;

@@ -152,10 +152,15 @@ public:
 private:
     TextureCache();
     ~TextureCache() = delete;  // lives for the whole process
+    // Full path of a picture name; relative names are resolved through the
+    // search paths once and remembered until the search paths change, since
+    // a disk search costs several file-system calls per name.
     std::string keyFor(const std::string& path) const;
     struct Async;
     Async* async_;
     std::unordered_map<std::string, Texture*> textures_;
+    mutable std::unordered_map<std::string, std::string> resolved_;
+    mutable unsigned resolvedRevision_ = 0;
     PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
 };
 

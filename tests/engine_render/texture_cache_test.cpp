@@ -1,5 +1,6 @@
 // Texture cache (sync and async), sprite frame lists and the pixel format setting.
 
+#include <filesystem>
 #include <map>
 
 #include "engine/core/director.h"
@@ -46,6 +47,63 @@ TEST_F(CacheTest, SyncLoadIsCachedAndUnusedOnesArePurged) {
     EXPECT_EQ(TextureCache::instance().getTextureForKey(a), ta);  // a sprite still shows it
     EXPECT_EQ(TextureCache::instance().getTextureForKey(b), nullptr);
     EXPECT_EQ(TextureCache::instance().getTextureCount(), 1u);
+}
+
+// Relative names are resolved through the search paths once, then from
+// memory until the search paths change.
+TEST_F(CacheTest, RelativeNamesAreResolvedOnceUntilTheSearchPathsChange) {
+    FileSystem& fs = FileSystem::instance();
+    const std::string savedDefault = fs.getDefaultPath();
+    const std::vector<std::string> savedPaths = fs.getSearchPaths();
+    std::filesystem::create_directories(dir + "/first");
+    std::filesystem::create_directories(dir + "/second");
+    rt::writeSolidPng(dir + "/second", "pic.png", 4, 4, kBlue);
+    fs.setDefaultPath(dir);
+    fs.setSearchPaths({"first", "second"});
+    TextureCache& cache = TextureCache::instance();
+
+    Texture* t = cache.addImage("pic.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPath(), dir + "/second/pic.png");
+    // A picture appearing earlier in the search order is not looked for
+    // again: the name keeps its first resolution.
+    rt::writeSolidPng(dir + "/first", "pic.png", 2, 2, kRed);
+    cache.removeAllTextures();
+    t = cache.addImage("pic.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPath(), dir + "/second/pic.png");
+
+    // Changing the search paths forgets every resolution.
+    fs.setSearchPaths({"first", "second"});
+    cache.removeAllTextures();
+    t = cache.addImage("pic.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPath(), dir + "/first/pic.png");
+    EXPECT_EQ(cache.getTextureForKey("pic.png"), t);
+
+    // A remembered file that has gone is searched for again.
+    cache.removeAllTextures();
+    std::filesystem::remove(dir + "/first/pic.png");
+    {
+        rt::LogCapture log;
+        EXPECT_EQ(cache.addImage("pic.png"), nullptr);
+    }
+    t = cache.addImage("pic.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPath(), dir + "/second/pic.png");
+
+    // A name that was missing is found once the file exists.
+    {
+        rt::LogCapture log;
+        EXPECT_EQ(cache.addImage("late.png"), nullptr);
+        EXPECT_TRUE(log.contains("late.png"));
+    }
+    rt::writeSolidPng(dir + "/second", "late.png", 2, 2, kGreen);
+    EXPECT_NE(cache.addImage("late.png"), nullptr);
+
+    cache.removeAllTextures();
+    fs.setDefaultPath(savedDefault);
+    fs.setSearchPaths(savedPaths);
 }
 
 TEST_F(CacheTest, AsyncGivesExactlyOneCallbackPerRequest) {
