@@ -40,8 +40,13 @@ void GridNode::visit(Renderer& renderer, const Affine& parent) {
     // The subtree in this node's own space is the target's space.
     renderer.pushRenderTarget(target_);
     if (auto* sdl = dynamic_cast<SdlRenderer*>(&renderer)) sdl->clearTarget(Color4B(0, 0, 0, 0));
-    sortAllChildren();
-    for (Node* child : children_) child->visit(renderer, Affine::identity());
+    {
+        // Children with a global z belong in the picture too, not in the
+        // scene's later global-z turn (which would draw them on the screen).
+        Node::TreeOrderScope plain;
+        sortAllChildren();
+        for (Node* child : children_) child->visit(renderer, Affine::identity());
+    }
     renderer.popRenderTarget();
     Affine world = parent.concat(getNodeToParentTransform());
     Vec2 corners[4] = {world.apply({0, 0}), world.apply({float(w), 0}), world.apply({float(w), float(h)}),

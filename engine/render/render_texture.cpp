@@ -73,6 +73,7 @@ void RenderTexture::begin(Renderer& renderer) {
         return;
     }
     active_ = &renderer;
+    treeOrder_ = std::make_unique<Node::TreeOrderScope>();
     renderer.pushRenderTarget(texture_);
 }
 
@@ -93,6 +94,7 @@ void RenderTexture::end(Renderer& renderer) {
         return;
     }
     renderer.popRenderTarget();
+    treeOrder_.reset();
     active_ = nullptr;
 }
 

@@ -8,6 +8,7 @@
 // The drawing happens at once (not at the next frame), on the director's
 // renderer, or on the most recent SdlRenderer when the director has none.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/node.h"
@@ -36,7 +37,8 @@ public:
     void clear(Color4B color);
 
     // Draws `node` where it stands on screen (with its parent's transforms):
-    // a scene as a whole, global z orders included. Calls begin/end itself
+    // a scene as a whole, global z orders included; any other node with its
+    // whole subtree in tree order. Calls begin/end itself
     // unless already between them.
     void renderNode(Node* node);
 
@@ -51,6 +53,10 @@ private:
     Texture* texture_ = nullptr;
     Sprite* sprite_ = nullptr;
     Renderer* active_ = nullptr;
+    // Held between begin() and end(): what is drawn into the texture stays
+    // in it, global z orders included, instead of waiting for the scene's
+    // global-z turn on the screen.
+    std::unique_ptr<Node::TreeOrderScope> treeOrder_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/scene.h"
 #include "engine/render/clipping_node.h"
 #include "engine/render/draw_node.h"
 #include "engine/render/grid_node.h"
@@ -349,6 +350,70 @@ TEST_F(NodesTest, GridNodeScalesSubtreeAboutTheCentre) {
         Snapshot snap(*renderer);
         EXPECT_COLOR_NEAR(snap.at({760, 360}), kWhite);
         EXPECT_COLOR_NEAR(snap.at({660, 360}), kBlack);
+    }
+}
+
+// A subtree drawn into its own target keeps its children that carry a
+// global z: they land in the target, not on the screen in the scene's
+// global-z turn.
+TEST_F(NodesTest, OwnTargetsKeepChildrenWithAGlobalZ) {
+    std::string red = rt::writeSolidPng(dir, "r20.png", 20, 20, kRed);
+    auto renderScene = [&](Scene* scene) {
+        renderer->beginFrame(kBlack);
+        scene->render(*renderer);
+        renderer->endFrame();
+    };
+    {
+        SCOPED_TRACE("grid drawn to a target");
+        RefPtr<Scene> scene(Scene::create());
+        GridNode* grid = GridNode::create();
+        grid->setDrawsToTarget(true);
+        grid->setScale(0.5f);
+        Sprite* lifted = Sprite::create(red);
+        lifted->setPosition(100, 100);
+        lifted->setGlobalZOrder(5);
+        Node* layer = Node::create();  // the battle's layers sit between
+        layer->addChild(lifted);
+        grid->addChild(layer);
+        scene->addChild(grid);
+        renderScene(scene.get());
+        Snapshot snap(*renderer);
+        // Zoomed about the screen centre with the rest of the grid.
+        EXPECT_COLOR_NEAR(snap.at({370, 230}), kRed);
+        EXPECT_COLOR_NEAR(snap.at({100, 100}), kBlack);
+    }
+    {
+        SCOPED_TRACE("render texture filled during a scene draw");
+        struct Snapshotter : Node {
+            RefPtr<RenderTexture> target;
+            RefPtr<Node> content;
+            void visit(Renderer& r, const Affine& parent) override {
+                target->beginWithClear(r, Color4B(0, 0, 0, 0));
+                content->visit(r, Affine::identity());
+                target->end(r);
+                Node::visit(r, parent);
+            }
+        };
+        RefPtr<Scene> scene(Scene::create());
+        auto* shot = createAutoreleased<Snapshotter>();
+        shot->target = RefPtr<RenderTexture>(RenderTexture::create(100, 100));
+        ASSERT_TRUE(shot->target);
+        shot->content = RefPtr<Node>(Node::create());
+        Sprite* lifted = Sprite::create(red);
+        lifted->setPosition(50, 50);
+        lifted->setGlobalZOrder(5);
+        shot->content->addChild(lifted);
+        scene->addChild(shot);
+        renderScene(scene.get());
+        {
+            Snapshot snap(*renderer);
+            EXPECT_COLOR_NEAR(snap.at({50, 50}), kBlack);
+        }
+        SDL_Surface* px = shot->target->getTexture()->copyPixels();
+        ASSERT_NE(px, nullptr);
+        auto* p = static_cast<Uint8*>(px->pixels) + 50 * px->pitch + 50 * 4;
+        EXPECT_COLOR_NEAR(Color4B(p[0], p[1], p[2], p[3]), kRed);
+        SDL_FreeSurface(px);
     }
 }
 
