@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/physics.h"
 #include "engine/core/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_fade.h"
@@ -205,11 +206,12 @@ void Director::mainLoopStep(float dt) {
         return;
     }
     lastDt_ = dt;
-    eventDispatcher_.dispatchQueuedEvents();                // 1. input
-    scheduler_.update(dt);                                  // 2. updates and timers
-    actionManager_.update(dt * scheduler_.getTimeScale());  // 3. actions
-    runHooks(FramePhase::Armatures, dt);                    // 4. armatures,
-    applyPending();                                         //    then scene changes
+    eventDispatcher_.dispatchQueuedEvents();                          // 1. input
+    scheduler_.update(dt);                                            // 2. updates and timers
+    actionManager_.update(dt * scheduler_.getTimeScale());            // 3. actions,
+    PhysicsWorld::stepRunningWorlds(dt * scheduler_.getTimeScale());  // then physics
+    runHooks(FramePhase::Armatures, dt);                              // 4. armatures,
+    applyPending();                                                   //    then scene changes
     ++totalFrames_;
     gameTime_ += double(dt);
     AutoreleasePool::instance().drain();  // 5.

@@ -5,7 +5,8 @@
 // mainLoopStep(dt) does one frame in this fixed order:
 //   1. queued input events are dispatched;
 //   2. the scheduler ticks (updates by priority, then timers);
-//   3. the action manager steps every running action;
+//   3. the action manager steps every running action, then the physics
+//      worlds of running scenes step (PhysicsWorld, automatic stepping);
 //   4. frame hooks of the Armatures phase (the armature module steps its
 //      armatures here, after the scene's update), then the pending scene
 //      change (replace/push/pop) is applied;

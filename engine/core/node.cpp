@@ -9,6 +9,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/node_visit.h"
+#include "engine/core/physics.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
 
@@ -31,6 +32,12 @@ Node::Node() : orderOfArrival_(g_nextArrival++) {}
 
 Node::~Node() {
     if (globalZ_ < 0.f) --g_negativeGlobalZ;
+    if (physicsBody_) {
+        physicsBody_->detachFromWorld();
+        physicsBody_->node_ = nullptr;
+        physicsBody_->release();
+        physicsBody_ = nullptr;
+    }
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -361,11 +368,30 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == physicsBody_) return;
+    if (body) {
+        body->retain();
+        if (Node* previous = body->node_) previous->setPhysicsBody(nullptr);
+    }
+    if (physicsBody_) {
+        physicsBody_->detachFromWorld();
+        physicsBody_->node_ = nullptr;
+        physicsBody_->release();
+    }
+    physicsBody_ = body;
+    if (body) {
+        body->node_ = this;
+        if (running_) body->attachToScene(getScene());
+    }
+}
+
 // ---- life cycle ----
 
 void Node::onEnter() {
     running_ = true;
     applyPauseState();
+    if (physicsBody_) physicsBody_->attachToScene(getScene());
     for (auto& child : snapshot(children_))
         if (child->parent_ == this && !child->running_) child->onEnter();
 }
@@ -383,6 +409,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     running_ = false;
     applyPauseState();
+    if (physicsBody_) physicsBody_->detachFromWorld();
     for (auto& child : snapshot(children_))
         if (child->parent_ == this && child->running_) child->onExit();
 }

@@ -16,7 +16,8 @@
 namespace engine {
 
 class Action;
-class Renderer;  // engine/core/renderer.h
+class PhysicsBody;  // engine/core/physics.h
+class Renderer;     // engine/core/renderer.h
 class Scene;
 class Scheduler;
 class ActionManager;
@@ -151,6 +152,13 @@ public:
     Scene* getScene() const;
     bool isRunning() const { return running_; }
 
+    // ---- physics ----
+    // Attaches a body (retained) that follows this node; nullptr removes it.
+    // A body attached to another node moves over. While the node is in a
+    // running scene made with physics, the body belongs to that scene's world.
+    void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return physicsBody_; }
+
     // ---- life cycle (called by the tree) ----
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
@@ -267,6 +275,7 @@ protected:
     std::string name_;
     void* userData_ = nullptr;
     RefPtr<Ref> userObject_;
+    PhysicsBody* physicsBody_ = nullptr;  // retained
 
     bool running_ = false;
     bool paused_ = false;

@@ -4,6 +4,8 @@
 
 #include "engine/core/director.h"
 #include "engine/core/node_visit.h"
+#include "engine/core/physics.h"
+#include "engine/core/renderer.h"
 
 namespace engine {
 
@@ -44,8 +46,27 @@ Scene::Scene() {
     anchor_ = {0.5f, 0.5f};
 }
 
+Scene* Scene::createWithPhysics() {
+    auto* scene = new Scene();
+    if (!scene->initWithPhysics()) {
+        scene->release();
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+// Out of line: the world's type is complete here.
+Scene::~Scene() = default;
+
 bool Scene::init() {
     setContentSize(Director::instance().getDesignSize());
+    return true;
+}
+
+bool Scene::initWithPhysics() {
+    if (!Scene::init()) return false;
+    if (!physicsWorld_) physicsWorld_ = std::make_unique<PhysicsWorld>(this);
     return true;
 }
 
