@@ -530,6 +530,16 @@ Node::TreeOrderScope::TreeOrderScope() : saved_(VisitContext::current) { VisitCo
 
 Node::TreeOrderScope::~TreeOrderScope() { VisitContext::current = static_cast<VisitContext*>(saved_); }
 
+Node::ClipScope::ClipScope(const Rect& worldClip) : context_(VisitContext::current) {
+    if (!context_) return;
+    auto& clips = static_cast<VisitContext*>(context_)->clips;
+    clips.push_back(clips.empty() ? worldClip : intersectRects(clips.back(), worldClip));
+}
+
+Node::ClipScope::~ClipScope() {
+    if (context_) static_cast<VisitContext*>(context_)->clips.pop_back();
+}
+
 void Node::collectDrawOrder(Node* root, std::vector<Node*>& out) {
     if (!root) return;
     // Walks like visit() without drawing, keeping hidden nodes.

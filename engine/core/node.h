@@ -249,6 +249,30 @@ public:
         void* saved_;
     };
 
+    // Clipping and global z. A node that clips its children holds a
+    // ClipScope (beside its renderer clip) while it visits them, so that
+    // subtrees left for their global-z turn are drawn inside that clip too;
+    // and it reports its clips through collectChildClips, so that subtrees
+    // with a negative global z (found before the scene is drawn) keep them.
+    class ClipScope {
+    public:
+        explicit ClipScope(const Rect& worldClip);
+        ~ClipScope();
+        ClipScope(const ClipScope&) = delete;
+        ClipScope& operator=(const ClipScope&) = delete;
+
+    private:
+        void* context_;
+    };
+    // The screen-aligned world rectangles this node draws its children
+    // within, given its own node-to-world transform: none (the default) for
+    // no clip, several when the children are drawn once inside each (an
+    // inverted clip).
+    virtual void collectChildClips(const Affine& world, std::vector<Rect>& out) const {
+        (void)world;
+        (void)out;
+    }
+
 protected:
     Vec2 position_;
     Vec2 anchor_;

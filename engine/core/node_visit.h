@@ -19,14 +19,22 @@ struct VisitContext {
         Node* node;
         Affine parentWorld;
         unsigned seq;
+        // The clip of its tree parents when it was left for later.
+        bool clipped = false;
+        Rect clip;
     };
     float band = 0.f;             // global z of the subtree being drawn
     bool negativesDrawn = false;  // the negative subtrees went first
     std::vector<Item> pending;
     unsigned nextSeq = 0;
+    // Clips in force (each already intersected with the ones below it).
+    std::vector<Rect> clips;
 
     // True when `child` is left for later (or was drawn already).
     bool defer(Node* child, const Affine& parentWorld);
 };
+
+// The overlap of two rectangles (a zero size when they do not meet).
+Rect intersectRects(const Rect& a, const Rect& b);
 
 }  // namespace engine

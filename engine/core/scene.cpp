@@ -15,26 +15,70 @@ bool VisitContext::defer(Node* child, const Affine& parentWorld) {
     float gz = child->getGlobalZOrder();
     if (gz == band) return false;
     if (gz < 0.f && negativesDrawn && band == 0.f) return true;
-    pending.push_back({child, parentWorld, nextSeq++});
+    Item item{child, parentWorld, nextSeq++, false, Rect()};
+    if (!clips.empty()) {
+        item.clipped = true;
+        item.clip = clips.back();
+    }
+    pending.push_back(item);
     return true;
+}
+
+Rect intersectRects(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
+    float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
 }
 
 namespace {
 
 // Finds the visible subtrees with a negative global z in tree order, with
-// their parents' world transforms, without descending into any subtree that
-// has its own global z.
-void findNegatives(Node* node, const Affine& world, std::vector<VisitContext::Item>& out, unsigned& seq) {
+// their parents' world transforms and clips, without descending into any
+// subtree that has its own global z. A node with several clips (inverted)
+// hands each of them down, as its draw does.
+void findNegatives(Node* node, const Affine& world, const Rect* clip, std::vector<VisitContext::Item>& out,
+                   unsigned& seq) {
     node->sortAllChildren();
+    std::vector<Rect> clips;
     for (Node* child : node->getChildren()) {
         if (!child->isVisible()) continue;
         float gz = child->getGlobalZOrder();
         if (gz < 0.f) {
-            out.push_back({child, world, seq++});
+            VisitContext::Item item{child, world, seq++, false, Rect()};
+            if (clip) {
+                item.clipped = true;
+                item.clip = *clip;
+            }
+            out.push_back(item);
         } else if (gz == 0.f) {
-            findNegatives(child, world.concat(child->getNodeToParentTransform()), out, seq);
+            const Affine childWorld = world.concat(child->getNodeToParentTransform());
+            clips.clear();
+            child->collectChildClips(childWorld, clips);
+            if (clips.empty()) {
+                findNegatives(child, childWorld, clip, out, seq);
+                continue;
+            }
+            for (const Rect& r : clips) {
+                const Rect inner = clip ? intersectRects(*clip, r) : r;
+                findNegatives(child, childWorld, &inner, out, seq);
+            }
         }
     }
+}
+
+// Draws a subtree in its global-z turn, inside the clip it was found in.
+void drawItem(VisitContext& ctx, Renderer& renderer, const VisitContext::Item& item) {
+    ctx.band = item.node->getGlobalZOrder();
+    if (!item.clipped) {
+        item.node->visit(renderer, item.parentWorld);
+        return;
+    }
+    if (item.clip.size.width <= 0.f || item.clip.size.height <= 0.f) return;  // clipped away
+    renderer.pushClipRect(item.clip);
+    ctx.clips.assign(1, item.clip);
+    item.node->visit(renderer, item.parentWorld);
+    ctx.clips.clear();
+    renderer.popClipRect();
 }
 
 }  // namespace
@@ -82,12 +126,9 @@ void Scene::render(Renderer& renderer) {
     if (Node::negativeGlobalZCount() > 0 && isVisible()) {
         std::vector<VisitContext::Item> negatives;
         unsigned seq = 0;
-        findNegatives(this, getNodeToParentTransform(), negatives, seq);
+        findNegatives(this, getNodeToParentTransform(), nullptr, negatives, seq);
         std::stable_sort(negatives.begin(), negatives.end(), byBand);
-        for (auto& item : negatives) {
-            ctx.band = item.node->getGlobalZOrder();
-            item.node->visit(renderer, item.parentWorld);
-        }
+        for (auto& item : negatives) drawItem(ctx, renderer, item);
     }
     ctx.negativesDrawn = true;
     ctx.band = getGlobalZOrder();
@@ -96,8 +137,7 @@ void Scene::render(Renderer& renderer) {
         auto it = std::min_element(ctx.pending.begin(), ctx.pending.end(), byBand);
         VisitContext::Item item = *it;
         ctx.pending.erase(it);
-        ctx.band = item.node->getGlobalZOrder();
-        item.node->visit(renderer, item.parentWorld);
+        drawItem(ctx, renderer, item);
     }
     VisitContext::current = previous;
 }

@@ -75,21 +75,14 @@ void ClippingNode::onExit() {
     Node::onExit();
 }
 
-void ClippingNode::visit(Renderer& renderer, const Affine& parent) {
-    if (!isVisible()) return;
-    if (!stencil_ && !hasRect_) {
-        Node::visit(renderer, parent);
-        return;
-    }
-    Affine world = parent.concat(getNodeToParentTransform());
+void ClippingNode::collectChildClips(const Affine& world, std::vector<Rect>& out) const {
+    if (!stencil_ && !hasRect_) return;
     Rect clip = boundsOf(world, getClipRectInNodeSpace());
     if (!inverted_) {
-        renderer.pushClipRect(clip);
-        Node::visit(renderer, parent);
-        renderer.popClipRect();
+        out.push_back(clip);
         return;
     }
-    // Everything but the rectangle: four bands around it, drawn one by one.
+    // Everything but the rectangle: four bands around it.
     constexpr float kFar = 1.0e6f;
     const Rect bands[4] = {
         Rect(-kFar, -kFar, clip.getMinX() + kFar, 2 * kFar),                           // left
@@ -97,9 +90,22 @@ void ClippingNode::visit(Renderer& renderer, const Affine& parent) {
         Rect(clip.getMinX(), -kFar, clip.size.width, clip.getMinY() + kFar),           // below
         Rect(clip.getMinX(), clip.getMaxY(), clip.size.width, kFar - clip.getMaxY()),  // above
     };
-    for (const Rect& band : bands) {
-        if (band.size.width <= 0 || band.size.height <= 0) continue;
-        renderer.pushClipRect(band);
+    for (const Rect& band : bands)
+        if (band.size.width > 0 && band.size.height > 0) out.push_back(band);
+}
+
+void ClippingNode::visit(Renderer& renderer, const Affine& parent) {
+    if (!isVisible()) return;
+    std::vector<Rect> clips;
+    collectChildClips(parent.concat(getNodeToParentTransform()), clips);
+    if (clips.empty() && !stencil_ && !hasRect_) {
+        Node::visit(renderer, parent);
+        return;
+    }
+    // Inverted: the children are drawn once inside each band.
+    for (const Rect& clip : clips) {
+        renderer.pushClipRect(clip);
+        Node::ClipScope deferred(clip);
         Node::visit(renderer, parent);
         renderer.popClipRect();
     }

@@ -34,6 +34,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void visit(Renderer& renderer, const Affine& parent) override;
+    void collectChildClips(const Affine& world, std::vector<Rect>& out) const override;
 
 private:
     Node* stencil_ = nullptr;

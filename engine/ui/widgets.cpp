@@ -82,13 +82,9 @@ bool Layout::setBackgroundImage(const std::string& picture) {
     return bool(bgSprite_) || picture.empty();
 }
 
-void Layout::visit(Renderer& renderer, const Affine& parent) {
-    if (!clipping_ || !isVisible()) {
-        Widget::visit(renderer, parent);
-        return;
-    }
+void Layout::collectChildClips(const Affine& world, std::vector<Rect>& out) const {
+    if (!clipping_) return;
     // The clip is screen-aligned: the box of the panel's transformed corners.
-    Affine world = parent.concat(getNodeToParentTransform());
     Vec2 c[4] = {world.apply({0, 0}), world.apply({size_.width, 0}), world.apply({size_.width, size_.height}),
                  world.apply({0, size_.height})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
@@ -98,7 +94,18 @@ void Layout::visit(Renderer& renderer, const Affine& parent) {
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
-    renderer.pushClipRect(Rect(x0, y0, x1 - x0, y1 - y0));
+    out.push_back(Rect(x0, y0, x1 - x0, y1 - y0));
+}
+
+void Layout::visit(Renderer& renderer, const Affine& parent) {
+    if (!clipping_ || !isVisible()) {
+        Widget::visit(renderer, parent);
+        return;
+    }
+    std::vector<Rect> clips;
+    collectChildClips(parent.concat(getNodeToParentTransform()), clips);
+    renderer.pushClipRect(clips.front());
+    Node::ClipScope deferred(clips.front());
     Widget::visit(renderer, parent);
     renderer.popClipRect();
 }

@@ -42,6 +42,7 @@ public:
     bool isClippingEnabled() const { return clipping_; }
 
     void visit(Renderer& renderer, const Affine& parent) override;
+    void collectChildClips(const Affine& world, std::vector<Rect>& out) const override;
     void draw(Renderer& renderer, const Affine& transform) override;
 
 protected:

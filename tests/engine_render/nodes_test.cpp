@@ -195,6 +195,46 @@ TEST_F(NodesTest, ClippingInsideOutsideAndInverted) {
     }
 }
 
+// Children drawn in their global-z turn, apart from tree order, stay inside
+// the clip of the clipping node above them (inverted clips too).
+TEST_F(NodesTest, ClipsHoldForChildrenWithAGlobalZ) {
+    struct Case {
+        const char* name;
+        float globalZ;
+        bool inverted;
+    };
+    const Case cases[] = {
+        {"drawn after the scene", 5, false},
+        {"drawn before the scene", -5, false},
+        {"inverted, after", 5, true},
+        {"inverted, before", -5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Scene> scene(Scene::create());
+        Node* holder = Node::create();
+        holder->setPosition(50, 0);  // the clip follows its node's transform
+        scene->addChild(holder);
+        ClippingNode* clip = ClippingNode::create();
+        clip->setClipRect(Rect(100, 100, 200, 100));
+        clip->setInverted(c.inverted);
+        holder->addChild(clip);
+        LayerColor* lifted = LayerColor::create(kRed);
+        lifted->setPosition(-50, 0);
+        lifted->setGlobalZOrder(c.globalZ);
+        Node* inner = Node::create();  // deeper than a direct child
+        inner->addChild(lifted);
+        clip->addChild(inner);
+        renderer->beginFrame(kBlack);
+        scene->render(*renderer);
+        renderer->endFrame();
+        Snapshot s(*renderer);
+        EXPECT_COLOR_NEAR(s.at({250, 150}), c.inverted ? kBlack : kRed);  // inside the clip
+        EXPECT_COLOR_NEAR(s.at({500, 400}), c.inverted ? kRed : kBlack);  // outside it
+        EXPECT_COLOR_NEAR(s.at({120, 150}), c.inverted ? kRed : kBlack);  // left of it
+    }
+}
+
 TEST_F(NodesTest, NestedClipsIntersect) {
     RefPtr<ClippingNode> outer(ClippingNode::create());
     outer->setClipRect(Rect(0, 0, 400, 400));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/renderer.h"
+#include "engine/core/scene.h"
 #include "engine/render/texture.h"
 #include "engine/ui/widgets.h"
 #include "ui_test_support.h"
@@ -24,6 +25,7 @@ struct Recorder : Renderer {
     std::vector<std::vector<TexturedVertex>> triangles;
     std::vector<std::vector<Vec2>> fills;
     std::vector<Rect> clips;
+    std::vector<Rect> fillClips;  // the innermost clip open at each fill (empty: none)
     int openClips = 0;
 
     Size getDesignSize() const override { return {1280, 720}; }
@@ -38,7 +40,10 @@ struct Recorder : Renderer {
                        BlendMode) override {
         triangles.push_back(v);
     }
-    void fillPolygon(const std::vector<Vec2>& pts, Color4B) override { fills.push_back(pts); }
+    void fillPolygon(const std::vector<Vec2>& pts, Color4B) override {
+        fills.push_back(pts);
+        fillClips.push_back(openClips > 0 ? clips.back() : Rect());
+    }
     void drawPolyline(const std::vector<Vec2>&, bool, Color4B, float) override {}
     void drawLine(Vec2, Vec2, Color4B, float) override {}
     void pushClipRect(const Rect& r) override {
@@ -146,4 +151,31 @@ TEST_F(WidgetDraw, ClippingPanelClipsItsChildrenAndFillsItsColour) {
     r.clips.clear();
     panel->visit(r, Affine::identity());
     EXPECT_TRUE(r.clips.empty());
+}
+
+// A child with a global z is drawn after the rest of the scene, still inside
+// the clipping panel above it.
+TEST_F(WidgetDraw, ClippingPanelKeepsItsClipForChildrenWithAGlobalZ) {
+    RefPtr<Scene> scene(Scene::create());
+    Layout* panel = Layout::create();
+    panel->setContentSize(Size(100, 50));
+    panel->setPosition(Vec2(20, 30));
+    panel->setClippingEnabled(true);
+    scene->addChild(panel);
+    Layout* lifted = Layout::create();
+    lifted->setContentSize(Size(400, 400));
+    lifted->setBackgroundColor(Color3B(200, 0, 0));
+    lifted->setGlobalZOrder(3);
+    panel->addChild(lifted);
+    Layout* sibling = Layout::create();  // drawn in tree order, before the lifted one
+    sibling->setContentSize(Size(10, 10));
+    sibling->setBackgroundColor(Color3B(0, 0, 200));
+    scene->addChild(sibling);
+    Recorder r;
+    scene->render(r);
+    ASSERT_EQ(r.fills.size(), 2u);
+    EXPECT_EQ(r.fills[0][2], Vec2(10, 10));  // the sibling, unclipped
+    EXPECT_EQ(r.fillClips[0], Rect());
+    EXPECT_EQ(r.fillClips[1], Rect(20, 30, 100, 50));
+    EXPECT_EQ(r.openClips, 0);
 }
