@@ -7,6 +7,7 @@
 #include "battle/Effe.h"
 #include "battle/SpriteEnemy.h"
 #include "battle/SpriteField.h"
+#include "battle/SpriteHero.h"
 #include "battle/SpriteWave.h"
 #include "map/ObjItem.h"
 
@@ -33,10 +34,16 @@ protected:
         if (IsSkipped()) return;
         run_ = makeRun();
         ASSERT_NE(run_, nullptr);
+        // The party: a real hero, whom the enemies watch and hit and who
+        // shares their experience.
+        party_ = SpriteHero::create(0);
+        ASSERT_NE(party_, nullptr);
+        party_->setPosition(400.f, 160.f);
+        run_->addHero(party_, true);
+        // The blows come from a stand-in hero whose attack is known.
         hero_ = TestActor::make(SpriteBase::kClassHero);
         hero_->setPosition(400.f, 160.f);
         hero_->getPro()[SpriteBase::kProAtt] = 100.f;
-        run_->addHero(hero_, true);
     }
     // A released enemy standing at x, facing dir, hunting or not.
     SpriteEnemy* enemyAt(float x, int dir, bool hunting = false, float view = 300.f, float viewFloat = 0.f) {
@@ -56,6 +63,7 @@ protected:
         e->getArmature()->update(0.02f);
     }
     GameRun* run_ = nullptr;
+    SpriteHero* party_ = nullptr;
     TestActor* hero_ = nullptr;
 };
 
@@ -371,7 +379,7 @@ TEST_F(WaveEnemyTest, OnePunchFromTheHerosFrameEventToTheEnemysHurt) {
     wukong->forwardAttacks = true;
     wukong->setPosition(400.f, 160.f);
     wukong->getPro()[SpriteBase::kProAtt] = 100.f;
-    run_->addHero(wukong, true);
+    run_->addChild(wukong);
     run_->makeHurtEffe();
     ASSERT_EQ(run_->getHurtEffeVector().size(), size_t(GameRun::kHurtEffeCount));
 
@@ -416,9 +424,9 @@ TEST_F(EnemyTest, AnEnemyAttackFrameHitsTheHeroInFrontOfIt) {
     useRandom({}, 99);
     SpriteEnemy* e = enemyAt(480.f, -1);  // the hero stands 80 points to its left
     e->setState(SpriteEnemy::kAttack1);   // "Layerattack" at frame 16
-    for (int i = 0; i < 40 && hero_->hurts.empty(); ++i) e->getArmature()->update(0.02f);
-    ASSERT_EQ(hero_->hurts.size(), 1u);
-    EXPECT_EQ(hero_->hurts[0].attacker, e);
-    EXPECT_FLOAT_EQ(hero_->hurts[0].multiplier, 1.f);
-    EXPECT_EQ(hero_->hurts[0].kind, 0);
+    const float hp = party_->getPro()[SpriteBase::kProHP];
+    for (int i = 0; i < 40; ++i) e->getArmature()->update(0.02f);
+    EXPECT_LT(party_->getPro()[SpriteBase::kProHP], hp);
+    ASSERT_EQ(e->getFrozenTargets().size(), 1u);
+    EXPECT_EQ(e->getFrozenTargets().at(0), party_);
 }
