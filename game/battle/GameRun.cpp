@@ -202,6 +202,9 @@ bool GameRun::logicUpdate(float dt) {
             }
         }
     }
+    // Hit-stop of the heroes' blows (their skill actors keep their own).
+    if (GlobalsData::_isMakeStiff)
+        for (SpriteBase* hero : _heroVector) hero->stalemateUpdate(dt);
     // 2. The current field.
     if (_curField && _curField->getIsLogin()) {
         engine::RefPtr<SpriteField> field(_curField);
