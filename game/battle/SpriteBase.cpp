@@ -22,13 +22,6 @@ SpriteBase::ScriptScanner& scriptScanner() {
 
 }  // namespace
 
-size_t ActorBody::countShapes(int tag) const {
-    size_t n = 0;
-    for (const Shape& s : shapes_)
-        if (s.tag == tag) ++n;
-    return n;
-}
-
 float SpriteBase::elementFactor(int a, float d) {
     if (a <= 0 || d <= 0.f) return 1.f;
     const float fa = float(a);

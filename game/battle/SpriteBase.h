@@ -38,26 +38,6 @@ enum class MovementEventType;
 
 class GameRun;
 
-// The shapes an actor's hit boxes give it. The battle runs no physics
-// simulation; the body only holds the outlines so they can be inspected and
-// handed to one later.
-class ActorBody {
-public:
-    struct Shape {
-        int tag = 0;                       // kShapeTagBody or kShapeTagAttack
-        std::vector<engine::Vec2> points;  // closed edge polygon, actor space
-    };
-    void removeAllShapes() { shapes_.clear(); }
-    void addEdgePolygon(std::vector<engine::Vec2> points, int tag) {
-        shapes_.push_back({tag, std::move(points)});
-    }
-    const std::vector<Shape>& getShapes() const { return shapes_; }
-    size_t countShapes(int tag) const;
-
-private:
-    std::vector<Shape> shapes_;
-};
-
 class SpriteBase : public engine::Sprite, public NodeBase {
 public:
     // Class ids.
@@ -332,9 +312,7 @@ public:
     void drawAttContactRect();
     void removeDebugRects();
     const std::vector<engine::DrawNode*>& getDebugRects() const { return debugRects; }
-    // The physics body the shapes go to (nullptr until one is set).
-    ActorBody* getPhysicsBody() const { return body_.get(); }
-    void setPhysicsBody(std::unique_ptr<ActorBody> body) { body_ = std::move(body); }
+    // physicsContour() fills the node's physics body (Node::setPhysicsBody).
 
     // Hurt flash, run from logicUpdate.
     void hurtTint();
@@ -414,7 +392,4 @@ protected:
     // Whether this actor is a hero, or a hero skill owned by a hero
     // ("Layerstatic" only listens to those).
     bool isHeroOrHeroSkill() const;
-
-private:
-    std::unique_ptr<ActorBody> body_;
 };

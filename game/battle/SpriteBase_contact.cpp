@@ -6,6 +6,7 @@
 #include "app/globals_data.h"
 #include "battle/SpriteBase.h"
 #include "engine/armature/armature.h"
+#include "engine/core/physics.h"
 #include "engine/render/draw_node.h"
 
 namespace {
@@ -80,15 +81,16 @@ std::vector<SpriteBase*> SpriteBase::contactForGroupDet(std::vector<SpriteBase*>
 }
 
 void SpriteBase::physicsContour() {
-    if (!armature || !body_) return;
-    body_->removeAllShapes();
+    engine::PhysicsBody* body = getPhysicsBody();
+    if (!armature || !body) return;
+    body->removeAllShapes();
     const engine::Vec2 armPos = armature->getPosition();
     for (const engine::Armature::PosedContour& c : armature->getContours(GlobalsData::_isUpdateBone)) {
         std::vector<engine::Vec2> pts;
         pts.reserve(c.points.size());
         for (const engine::Vec2& p : c.points) pts.push_back((p + armPos) * ScaleSize);
         const bool bodyBox = c.kind == engine::ContourKind::Body;
-        body_->addEdgePolygon(std::move(pts), bodyBox ? kShapeTagBody : kShapeTagAttack);
+        body->addEdgePolygon(std::move(pts), bodyBox ? kShapeTagBody : kShapeTagAttack);
     }
 }
 

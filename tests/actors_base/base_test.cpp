@@ -2,6 +2,7 @@
 // contact rectangles, physics shapes and debug outlines.
 
 #include "actors_env.h"
+#include "engine/core/physics.h"
 #include "engine/render/draw_node.h"
 
 class BaseTest : public ActorsEnvTest {};
@@ -157,16 +158,18 @@ TEST_F(ContactTest, GroupTestReturnsEachHitCandidateOnceInOrder) {
 TEST_F(ContactTest, PhysicsShapesCarryTheirTags) {
     TestActor* a = at(400.f);
     a->physicsContour();  // no body yet: nothing
-    a->setPhysicsBody(std::make_unique<ActorBody>());
+    a->setPhysicsBody(engine::PhysicsBody::create());
     a->setScaleSize(2.f);
     a->physicsContour();
-    ActorBody* body = a->getPhysicsBody();
+    engine::PhysicsBody* body = a->getPhysicsBody();
     EXPECT_EQ(body->countShapes(SpriteBase::kShapeTagBody), 1u);
     EXPECT_EQ(body->countShapes(SpriteBase::kShapeTagAttack), 1u);
-    for (const ActorBody::Shape& s : body->getShapes())
+    for (const engine::PhysicsShape& s : body->getShapes()) {
+        EXPECT_EQ(s.kind, engine::PhysicsShape::Kind::EdgePolygon);
         if (s.tag == SpriteBase::kShapeTagAttack) {
             EXPECT_EQ(s.points[2], engine::Vec2(200.f, 200.f));
         }
+    }
     a->physicsContour();
     EXPECT_EQ(body->getShapes().size(), 2u);  // rebuilt, not added to
 }
