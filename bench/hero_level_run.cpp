@@ -69,11 +69,21 @@ void BM_HeroLevelRun(benchmark::State& state) {
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
     auto& director = engine::Director::instance();
     director.setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::ShowAll);
+    // What the loading scene loads for the level, at once (the list is read
+    // from the level's map).
+    GlobalsData::_curLevel = 0;
+    GlobalsData::_heroIDP01 = 0;
+    GlobalsData::_heroIDP02 = 1;
+    GameScene::_maplayer = LayerMap::create(0, 0);
+    if (!GameScene::_maplayer) {
+        state.SkipWithError("level 0 map did not load");
+        return;
+    }
+    GameScene::_maplayer->retain();
     for (const pathType& e : LoadingScene::buildLoadList(0))
         if (e.type == pathType::kArmature) engine::ArmatureLibrary::instance().loadResources(e.path, 4);
-    for (const char* a : {"hero/wukong/wukong", "hero/longnv/longnv", "arm/1hskillword/1hskillword",
-                          "arm/2hskillword/2hskillword"})
-        engine::ArmatureLibrary::instance().loadResources(a, 4);
+    GameScene::_maplayer->release();
+    GameScene::_maplayer = nullptr;
 
     long frames = 0, kills = 0, waves = 0, money = 0, level = 0;
     double seconds = 0.0;
