@@ -56,7 +56,7 @@ LoadingScene* LoadingScene::createScene(int id) {
     return scene;
 }
 
-LoadingScene::~LoadingScene() { *_alive = false; }
+LoadingScene::~LoadingScene() = default;
 
 bool LoadingScene::init(int id) {
     // A plain scene: the loading screen takes no keys.
@@ -242,22 +242,27 @@ void LoadingScene::update(float) {
 }
 
 void LoadingScene::startEntry(const pathType& entry) {
+    // Each callback is for the entry in flight; anything else (a late
+    // answer for an entry already counted, or for a scene that is gone) is
+    // dropped so the count can never run ahead.
     std::weak_ptr<bool> alive = _alive;
+    const int index = _finished;
+    auto current = [this, alive, index] { return !alive.expired() && index == _finished; };
     auto& textures = engine::TextureCache::instance();
     switch (entry.type) {
         case pathType::kImage:
-            textures.addImageAsync(entry.path, [this, alive](engine::Texture* t) {
-                if (!alive.expired()) imageAsyncCallback(t);
+            textures.addImageAsync(entry.path, [this, current](engine::Texture* t) {
+                if (current()) imageAsyncCallback(t);
             });
             break;
         case pathType::kPlistImage:
-            textures.addImageAsync(entry.path + ".png", [this, alive](engine::Texture* t) {
-                if (!alive.expired()) plistImageAsyncCallback(t);
+            textures.addImageAsync(entry.path + ".png", [this, current](engine::Texture* t) {
+                if (current()) plistImageAsyncCallback(t);
             });
             break;
         case pathType::kPvr:
-            textures.addImageAsync(entry.path + ".pvr.ccz", [this, alive](engine::Texture* t) {
-                if (!alive.expired()) pvrPlistImageAsyncCallback(t);
+            textures.addImageAsync(entry.path + ".pvr.ccz", [this, current](engine::Texture* t) {
+                if (current()) pvrPlistImageAsyncCallback(t);
             });
             break;
         case pathType::kArmature: {
@@ -266,8 +271,8 @@ void LoadingScene::startEntry(const pathType& entry) {
             // one description-only request, so it cannot stall the loading.
             int requests = engine::ArmatureLibrary::instance().loadResourcesAsync(
                 entry.path,
-                [this, alive](bool) {
-                    if (!alive.expired()) jsonAsyncCallback(0.f);
+                [this, current](bool) {
+                    if (current()) jsonAsyncCallback(0.f);
                 },
                 kArmaturePairs);
             if (requests == 0) {
