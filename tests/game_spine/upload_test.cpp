@@ -75,3 +75,26 @@ TEST_F(UploadTest, InterludeTextHoldsTheLoadingBackForItsFullLength) {
     for (int i = 0; i < 3; ++i) director.mainLoopStep(0.02f);
     EXPECT_GT(plain->getStarted(), 0);
 }
+
+// Only one armature of the hub list is there, and it has a description but
+// no picture pair: every other entry is skipped and that one still answers,
+// so the loading reaches its end.
+TEST_F(UploadTest, MissingArmaturesAndOnesWithoutPicturesDoNotStallTheLoading) {
+    auto& fs = engine::FileSystem::instance();
+    fs.setDefaultPath(std::string(JW_SOURCE_DIR) + "/tests/game_spine/fixtures/nopairs/");
+    fs.setSearchPaths({});
+    LoadingScene* loading = LoadingScene::createScene(1);
+    ASSERT_NE(loading, nullptr);
+    engine::RefPtr<LoadingScene> hold(loading);
+    auto& director = engine::Director::instance();
+    director.runWithScene(loading);
+    const int total = int(loading->getLoadList().size());
+    for (int i = 0; i < 200 && loading->getFinished() < total; ++i) {
+        director.mainLoopStep(0.02f);
+        engine::ArmatureLibrary::instance().waitForAsync(5.0);
+    }
+    EXPECT_EQ(loading->getFinished(), total);
+    EXPECT_TRUE(engine::ArmatureLibrary::instance().hasArmature("TX"));
+    for (int i = 0; i < 100 && director.getRunningScene() == loading; ++i) director.mainLoopStep(0.02f);
+    EXPECT_NE(director.getRunningScene(), loading);  // on to the hub's stand-in
+}
