@@ -176,5 +176,4 @@ protected:
     engine::RefVector<SpriteBase> _objVector;
     engine::RefVector<SpriteBase> _removeVector;
     LayerMap* _mapLayer = nullptr;
-    bool _winGiftScheduled = false;
 };
