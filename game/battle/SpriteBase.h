@@ -251,6 +251,8 @@ public:
     float* getPro() const { return pro_; }
     bool isActionOver() const { return IsActionIng; }
     bool getPause() const { return Pause; }
+    bool getResumeAfterFrozen() const { return ResumeAfterFrozen; }
+    void markResumeAfterFrozen() { ResumeAfterFrozen = true; }
     void setPause(bool pause) { Pause = pause; }
     int getReqState() const { return reqState; }
     int getPreState() const { return preState; }
@@ -386,6 +388,10 @@ protected:
     int TintValue = 0;
     std::vector<engine::DrawNode*> debugRects;  // retained; children of the parent
     bool Pause = false;
+    // A hit-stop ended while this actor was frozen inside it: it stays
+    // paused until the ice goes, then resumes (else it would stay paused,
+    // and never finish dying, for good).
+    bool ResumeAfterFrozen = false;
 
     // Shared count of blank-screen frames goes through the controller.
     void addSharedBlankFrames(int delta);

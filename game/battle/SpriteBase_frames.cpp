@@ -198,8 +198,12 @@ void SpriteBase::setBlankScreenFrameZero() {
 namespace {
 
 void resumeUnfrozen(engine::RefVector<SpriteBase>& targets) {
-    for (SpriteBase* t : targets)
-        if (!t->getIsFrozen()) t->setPauseSchedulerAndActions(false);
+    for (SpriteBase* t : targets) {
+        if (!t->getIsFrozen())
+            t->setPauseSchedulerAndActions(false);
+        else if (t->getPause())
+            t->markResumeAfterFrozen();
+    }
 }
 
 }  // namespace
@@ -334,6 +338,10 @@ void SpriteBase::relieveFrozen() {
     }
     if (iceFront) iceFront->setVisible(false);
     if (iceBack) iceBack->setVisible(false);
+    if (ResumeAfterFrozen) {
+        ResumeAfterFrozen = false;
+        setPauseSchedulerAndActions(false);
+    }
 }
 
 void SpriteBase::frozenUpdate(float dt) {

@@ -233,6 +233,10 @@ TEST_F(FramesTest, HitStopPausesAttackerAndTargetsThenResumesThem) {
     actor_->stalemateUpdate(0.1f);
     EXPECT_FALSE(actor_->getPause());
     EXPECT_TRUE(e1->getPause());
+    // ... until its ice goes: then it moves again instead of staying paused.
+    e1->relieveFrozen();
+    EXPECT_FALSE(e1->getPause());
+    EXPECT_FALSE(e1->getArmature()->isPaused());
 
     // Without targets nothing is paused.
     actor_->onFrameEvent(bone(actor_, "Layerstiff"), "0.05", 1, 1);
