@@ -213,6 +213,8 @@ void AutoPlay::flow(long frame) {
     }
     GlobalsData::_curLevel = level;
     GlobalsData::_curFightingType = 0;
+    // What the hub does when it starts: the revive bonus is for one battle.
+    SpriteHero::bonusAttrPer = 0.f;
     if (GlobalsData::_heroIDP01 < 0) GlobalsData::_heroIDP01 = heroId_;
     if (auto* next = LoadingScene::createScene(0)) engine::Director::instance().replaceScene(next, 0.f);
 }
@@ -286,10 +288,13 @@ void AutoPlay::battle(GameScene* scene, long frame, std::vector<BotInput>& out) 
     SpriteBase* foe = nearestFoe(scene, hero);
     const float x = hero->getPositionX();
     if (std::getenv("JW_BOT_DEBUG") && frame % 100 == 0)
-        engine::logInfo("bot %ld: mo=%d stick=%d hero x=%.0f y=%.0f st=%d dir=%d hp=%.0f | foe %s x=%.0f y=%.0f st=%d hp=%.0f", frame, GameRun::getMoveOrder(), stickDir_, x,
-                        hero->getPositionY(), hero->getCurState(), hero->getDir(), hero->getPro()[1],
-                        foe ? foe->getChName().c_str() : "-", foe ? foe->getPositionX() : 0.f,
-                        foe ? foe->getPositionY() : 0.f, foe ? foe->getCurState() : -1, foe ? foe->getPro()[1] : 0.f);
+        engine::logInfo(
+            "bot %ld: mo=%d stick=%d hero x=%.0f y=%.0f st=%d dir=%d hp=%.0f | foe %s x=%.0f y=%.0f st=%d "
+            "hp=%.0f",
+            frame, GameRun::getMoveOrder(), stickDir_, x, hero->getPositionY(), hero->getCurState(),
+            hero->getDir(), hero->getPro()[1], foe ? foe->getChName().c_str() : "-",
+            foe ? foe->getPositionX() : 0.f, foe ? foe->getPositionY() : 0.f, foe ? foe->getCurState() : -1,
+            foe ? foe->getPro()[1] : 0.f);
     int walk = 0;  // -1 left, 1 right
     if (foe) {
         const float dx = foe->getPositionX() - x;

@@ -197,6 +197,7 @@ int runHeadless(const HostOptions& given) {
         options.difficulty = replay->difficulty;
         options.heroes = replay->heroes;
         options.frames = replay->endFrame;
+        options.autoplayLast = replay->flowLast;
     }
     // A recording needs a seed (which also fixes the clock).
     if (!options.recordFile.empty() && !options.seed) options.seed = static_cast<long>(std::time(nullptr));
@@ -215,7 +216,7 @@ int runHeadless(const HostOptions& given) {
     if (options.level)
         bot.setLevelFlow(flow, 0, -1, options.heroes.empty() ? 0 : options.heroes[0]);
     else
-        bot.setLevelFlow(flow, 0, 5, 0);
+        bot.setLevelFlow(flow, 0, options.autoplayLast, 0);
     BattleSummary::clear();
 
     ReplayRecorder recorder;

@@ -23,7 +23,7 @@ std::string usage() {
     return "usage: journey [--headless] [--frames N] [--screenshot FRAME:PATH]... [--seed N]\n"
            "               [--data-dir DIR] [--input FILE] [--resources DIR]\n"
            "               [--level N [--difficulty D] [--heroes A[,B]]]\n"
-           "               [--autoplay] [--record FILE | --replay FILE]\n";
+           "               [--autoplay [--autoplay-to N]] [--record FILE | --replay FILE]\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -76,6 +76,14 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
             if (!value(o.resourceRoot)) return std::nullopt;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--autoplay-to") {
+            if (!value(v)) return std::nullopt;
+            long last = 0;
+            if (!parseLong(v, last) || last < 0 || last > 35) {
+                error = "--autoplay-to wants a level 0..35, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.autoplayLast = int(last);
         } else if (a == "--record") {
             if (!value(o.recordFile)) return std::nullopt;
         } else if (a == "--replay") {

@@ -28,6 +28,8 @@ struct HostOptions {
     std::vector<int> heroes;  // with --level: one or two hero ids 0..2
     // Headless: the autoplay bot plays (from the title on, or the --level).
     bool autoplay = false;
+    // The last normal level the autoplay flow plays from the title (0..35).
+    int autoplayLast = 5;
     // Headless: write the seed, options, input and state hashes to a file /
     // run such a file again and check the hashes.
     std::string recordFile;

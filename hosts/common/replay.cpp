@@ -1,6 +1,7 @@
 #include "hosts/common/replay.h"
 
 #include <cinttypes>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -84,6 +85,11 @@ std::optional<ReplayData> parseReplay(const std::string& text, std::string& erro
             int on = 0;
             if (!(words >> on)) return fail("@flow wants 0 or 1");
             data.flow = on != 0;
+            int last = 5;
+            if (words >> last) {
+                if (last < 0 || last > 35) return fail("@flow's last level wants 0..35");
+                data.flowLast = last;
+            }
         } else if (key == "hash") {
             long frame = 0;
             std::string hex;
@@ -154,9 +160,22 @@ uint64_t gameStateHash() {
     GameRun* run = battle->getGameRun();
     if (!run) return h.h;
     h.f(run->getPositionX());
+    const bool dump = std::getenv("JW_HASH_DEBUG") != nullptr;
+    if (dump)
+        engine::logInfo("hash: rnd=%llx scene=%s t=%.3f run.x=%.2f money=%d w=%d/%d lj=%d sw=%d",
+                        (unsigned long long)engine::Random::generator().state(), scene->getName().c_str(),
+                        GameScene::gameTime, run->getPositionX(), GameData::getInstance()->getMoneyNum(),
+                        GameScene::_activateWaveCount, GameScene::_sumWaveNum, GameScene::_MaxLianJi,
+                        GameScene::_SwingCount);
     for (engine::Node* child : run->getChildren()) {
         auto* actor = dynamic_cast<SpriteBase*>(child);
         if (!actor) continue;
+        if (dump)
+            engine::logInfo("hash:  cls=%d id=%d st=%d dir=%d vis=%d x=%.2f y=%.2f p0=%.2f p1=%.2f",
+                            actor->getClassId(), actor->getObjId(), actor->getCurState(), actor->getDir(),
+                            actor->isVisible(), actor->getPositionX(), actor->getPositionY(),
+                            actor->getPro() ? actor->getPro()[0] : -1.f,
+                            actor->getPro() ? actor->getPro()[1] : -1.f);
         h.i(actor->getClassId());
         h.i(actor->getObjId());
         h.i(actor->getCurState());
@@ -193,7 +212,7 @@ bool ReplayRecorder::open(const std::string& path, const HostOptions& o, bool fl
             std::fprintf(file_, "\n");
         }
     }
-    std::fprintf(file_, "@flow %d\n", flow ? 1 : 0);
+    std::fprintf(file_, "@flow %d %d\n", flow ? 1 : 0, o.autoplayLast);
     return true;
 }
 

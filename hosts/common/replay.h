@@ -6,7 +6,7 @@
 //   # comment
 //   @seed 12345
 //   @level 0            (optional; also @difficulty D, @heroes A[,B])
-//   @flow 1             (the autoplay level flow was on)
+//   @flow 1 5           (the autoplay level flow was on, up to level 5)
 //   @hash 50 9f0c...    (state hash after frame 50)
 //   @end 4000           (frames run)
 //   10 key-down Right   (input script lines, see input_script.h)
@@ -31,6 +31,7 @@ struct ReplayData {
     int difficulty = 0;
     std::vector<int> heroes;
     bool flow = false;
+    int flowLast = 5;
     long endFrame = 0;
     std::map<long, uint64_t> hashes;
     InputScript input;
