@@ -57,6 +57,10 @@ void GameRun::initData() {
     _curField = nullptr;
     _curHero = nullptr;
     _blankscreenframesum = 0;
+    // A new battle starts with no pending order: a press left over from the
+    // previous battle (or a replay run in the same process) must not act.
+    _heroMoveOrder = 0;
+    _heroAttOrder = 0;
     GameScene::gameTime = 0.f;
     GameScene::_hpper = 0.f;
     GameScene::_MaxLianJi = 0;
