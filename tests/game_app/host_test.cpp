@@ -177,7 +177,7 @@ TEST_F(HeadlessRun, RunsFramesAndWritesScreenshots) {
     ASSERT_EQ(run("--frames 6 --seed 1 --screenshot 3:" + shot, summary), 0);
     ASSERT_TRUE(summary.IsObject());
     EXPECT_EQ(summary["frames"].GetInt(), 6);
-    EXPECT_STREQ(summary["scene"].GetString(), "PlaceholderScene");
+    EXPECT_STREQ(summary["scene"].GetString(), "LogoScene");
     EXPECT_FALSE(summary["ended"].GetBool());
     EXPECT_TRUE(summary["report"].IsObject());
     std::ifstream png(shot, std::ios::binary);

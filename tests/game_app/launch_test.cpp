@@ -6,7 +6,7 @@
 #include "../game_audio/recording_output.h"
 #include "app/AppDelegate.h"
 #include "app/GameNames.h"
-#include "app/PlaceholderScene.h"
+#include "app/LogoScene.h"
 #include "audio/Audio.h"
 #include "engine/core/director.h"
 #include "engine/core/file_system.h"
@@ -60,7 +60,7 @@ TEST_F(LaunchTest, SetsUpTheEngineAndRunsTheFirstScene) {
     EXPECT_FLOAT_EQ(director.getAnimationInterval(), 0.02f);
     EXPECT_EQ(engine::FileSystem::instance().getSearchPaths(), (std::vector<std::string>{"res/", "resui/"}));
     ASSERT_NE(director.getRunningScene(), nullptr);
-    EXPECT_NE(dynamic_cast<PlaceholderScene*>(director.getRunningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<LogoScene*>(director.getRunningScene()), nullptr);
 
     // A second launch (the host recreated its surface) adds no paths twice.
     ASSERT_TRUE(app.applicationDidFinishLaunching());
