@@ -263,7 +263,13 @@ void SpriteHero::changeWeaponSkin(const std::string& bone, const std::string& pi
     if (!armature) return;
     engine::Bone* b = armature->getBone(bone);
     if (!b) return;
-    const int index = b->getDisplayIndex() < 0 ? 0 : b->getDisplayIndex();
+    const int index = b->getDisplayIndex();
+    // A bone hidden just now gets the picture in its first slot and stays
+    // hidden until its movement shows it.
+    if (index < 0) {
+        b->addDisplay(pictureName, 0);
+        return;
+    }
     if (b->addDisplay(pictureName, index)) b->changeDisplayWithIndex(index);
 }
 

@@ -5,6 +5,10 @@
 
 #include "../heroes_battle/heroes_env.h"
 #include "data/SpriteEquip.h"
+#include "engine/armature/armature.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_frame.h"
+#include "engine/render/texture.h"
 
 namespace {
 
@@ -179,6 +183,44 @@ TEST_F(HeroProTest, ReviveBonusRaisesHpAttackDefenceNotTheRate) {
     EXPECT_FLOAT_EQ(hero->getPro()[SpriteBase::kProDefRate], rate);
     EXPECT_FLOAT_EQ(hero->getPro()[SpriteBase::kProBaoJi], crit);
     EXPECT_FLOAT_EQ(hero->getPro()[SpriteBase::kProHurt1], hp * 1.5f / 12.f);
+}
+
+// Whether a bone's first display slot shows the picture (a frame of the
+// hero's atlas, else a file).
+bool boneShows(SpriteHero* hero, const char* bone, const std::string& picture) {
+    engine::Bone* b = hero->getArmature() ? hero->getArmature()->getBone(bone) : nullptr;
+    auto* sprite = b ? dynamic_cast<engine::Sprite*>(b->getDisplayNode(0)) : nullptr;
+    if (!sprite) return false;
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().getSpriteFrameByName(picture))
+        return sprite->isFrameDisplayed(frame);
+    const std::string path = sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+    return path.size() >= picture.size() &&
+           path.compare(path.size() - picture.size(), picture.size(), picture) == 0;
+}
+
+TEST_F(HeroProTest, WornWeaponChangesTheWeaponBones) {
+    SpriteHero* hero = addHero(0, 600.f, true);
+    SpriteEquip* staff = SpriteEquip::create(ReadData::getInstance()->getEquip(3));
+    ASSERT_NE(staff, nullptr);
+    ASSERT_EQ(staff->getBuJian(), 0);
+    GameData::getInstance()->saveEquipList(staff);
+    ASSERT_TRUE(hero->putOnEquip(staff));
+    hero->updataPro(0);
+    for (const char* bone : {"weapon0", "weapon1", "weapon2"})
+        EXPECT_TRUE(boneShows(hero, bone, "WK-WEAPONS-001-1.png")) << bone;
+    engine::Bone* hidden = hero->getArmature()->getBone("weapon1");
+    EXPECT_EQ(hidden->getDisplayIndex(), -1) << "a hidden bone stays hidden";
+
+    SpriteHero* girl = addHero(1, 500.f, false);
+    SpriteEquip* sword = SpriteEquip::create(ReadData::getInstance()->getEquip(4));
+    ASSERT_NE(sword, nullptr);
+    GameData::getInstance()->saveEquipList(sword);
+    ASSERT_TRUE(girl->putOnEquip(sword));
+    EXPECT_FALSE(boneShows(girl, "weapon0", "LV-w-1.png"));
+    girl->updataPro(0);
+    EXPECT_TRUE(boneShows(girl, "weapon0", "LV-w-1.png"));
+    EXPECT_TRUE(boneShows(girl, "weapon1", "LV-w-1.png"));
+    EXPECT_FALSE(boneShows(girl, "weapon2", "LV-w-1.png")) << "hero 1's third weapon bone is left alone";
 }
 
 TEST_F(HeroProTest, StartingEquipmentIsGivenOnceAndSaved) {
