@@ -4,8 +4,11 @@
 
 #include "../heroes_battle/heroes_env.h"
 #include "battle/SpriteDropGoods.h"
+#include "battle/SpriteEnemy.h"
 #include "data/SpriteEquip.h"
 #include "data/Task.h"
+#include "engine/armature/armature_library.h"
+#include "map/ObjItem.h"
 
 namespace {
 
@@ -112,6 +115,48 @@ TEST_F(DropsTest, ArcEndsOnTheGroundLine) {
     for (int i = 0; i < 200; ++i) engine::Director::instance().mainLoopStep(0.02f);
     EXPECT_NEAR(d->getPositionY(), 160.f, 0.01f);
     EXPECT_NEAR(d->getPositionX(), 550.f, 0.01f);
+}
+
+TEST_F(DropsTest, EndlessEnemiesDropMoneyOnly) {
+    ASSERT_TRUE(engine::ArmatureLibrary::instance().loadResources("enemy/enemy-01/enemy-01"));
+    GlobalsData::_curLevel = 0;
+    Drop* row = ReadData::getInstance()->getDrop(0);
+    ASSERT_NE(row, nullptr);
+    row->lv1 = 1.f;
+    row->equipnum = 10;
+    row->goodspro = 1.f;
+    GameVariable::getInstance()->setMoneyNum(1);
+    GameVariable::getInstance()->setMoneyPro(1.f);
+    addHero(0, 100.f, true);
+    HeroTestEnemy* blow = HeroTestEnemy::make(1e7f, 380.f);
+    blow->setClassId(SpriteBase::kClassHero);
+    for (int type : {0, 2}) {
+        GlobalsData::_curFightingType = type;
+        run_->getObjVector().clear();
+        run_->setDropEquipCount(0);
+        ObjItem* rec = ObjItem::create();
+        rec->setClassId(SpriteBase::kClassEnemy);
+        rec->setType(0);
+        rec->setPX(400.f);
+        rec->setLv(1);
+        rec->setView(300.f);
+        SpriteEnemy* e = SpriteEnemy::create(nullptr, rec);
+        ASSERT_NE(e, nullptr);
+        run_->addChild(e);
+        e->setVisible(true);
+        e->setIsActivate(true);
+        e->hurtBy(blow, 1.f, 0);
+        ASSERT_LE(e->getPro()[SpriteBase::kProHP], 0.f);
+        std::vector<int> kinds;
+        for (SpriteDropGoods* d : drops()) kinds.push_back(d->getType());
+        std::sort(kinds.begin(), kinds.end());
+        if (type == 2) {
+            EXPECT_EQ(kinds, (std::vector<int>{SpriteDropGoods::kTypeMoney}));
+        } else {
+            EXPECT_EQ(kinds, (std::vector<int>{SpriteDropGoods::kTypeBox, SpriteDropGoods::kTypeGoods,
+                                               SpriteDropGoods::kTypeMoney}));
+        }
+    }
 }
 
 TEST_F(DropsTest, HeroCollectsWithinThirtyPoints) {
