@@ -15,6 +15,7 @@
 #include "battle/SpriteBase.h"
 #include "battle/SpriteBoss.h"
 #include "battle/SpriteHero.h"
+#include "battle/SpriteTransfer.h"
 #include "battle_ui/LayerCard.h"
 #include "battle_ui/LayerFail.h"
 #include "battle_ui/LayerSucceed.h"
@@ -259,12 +260,14 @@ void AutoPlay::battle(GameScene* scene, long frame, std::vector<BotInput>& out) 
         tapNode(engine::ui::findNodeByTag(root, LayerSucceed::kTagContinue), frame, out);
         return;
     }
-    if (GameScene::_isWin) {
+    GameRun* run = scene->getGameRun();
+    // Won: wait for the result, except in the endless mode, where the hero
+    // walks into the gate to the next level.
+    if (GameScene::_isWin && !(run && run->getTransfer())) {
         releaseAll(out);
         return;
     }
 
-    GameRun* run = scene->getGameRun();
     LayerUiData* hud = scene->getLayerUiData();
     SpriteHero* hero = run ? run->getCurHero() : nullptr;
     if (!hero || !hud) return;
@@ -318,6 +321,10 @@ void AutoPlay::battle(GameScene* scene, long frame, std::vector<BotInput>& out) 
             }
             if (!cast && attackTick_ % 2 == 0) pressButton(scene, LayerUiData::kTagAttack, frame, out);
         }
+    } else if (SpriteTransfer* gate = run->getTransfer(); gate && gate->getCurState() == 2) {
+        // Endless mode: the gate to the next level waits once the level is clear.
+        const float dx = gate->getPositionX() - x;
+        walk = std::fabs(dx) < 10.f ? 0 : (dx < 0.f ? -1 : 1);
     } else if (engine::Node* arrow = hud->getArrow()) {
         walk = arrow->getPositionX() < 640.f ? -1 : 1;
     } else {

@@ -62,6 +62,9 @@ void BattleSummary::revive() {
 void BattleSummary::end() {
     if (Entry* e = current()) {
         if (e->result != "win") refresh(*e);
+        // The endless mode leaves a cleared level through its gate, without a
+        // result screen.
+        if (e->result != "win" && GameScene::_isWin) e->result = "win";
         e->open = false;
     }
     publish();
