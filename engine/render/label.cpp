@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
@@ -36,6 +37,23 @@ void closeAllFonts() {
     TTF_Quit();
 }
 
+// Every style change lays a label out again, each time asking for its font:
+// the search-path lookup of a font name is remembered while the search paths
+// stay the same (found names only, so a font installed later is still found).
+std::string resolveFontFile(const std::string& fontFile) {
+    static auto& found = *new std::map<std::string, std::string>();
+    static unsigned revision = 0;
+    const FileSystem& fs = FileSystem::instance();
+    if (revision != fs.getSearchPathRevision()) {
+        found.clear();
+        revision = fs.getSearchPathRevision();
+    }
+    if (auto it = found.find(fontFile); it != found.end()) return it->second;
+    std::string path = fs.fullPathForFilename(fontFile);
+    if (!path.empty()) found.emplace(fontFile, path);
+    return path;
+}
+
 // Opened fonts live for the whole process (main thread only).
 TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
     static bool ttfReady = false;
@@ -49,8 +67,7 @@ TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
     }
     auto& fonts = openFonts();
     static auto& reported = *new std::set<std::string>();
-    std::string path =
-        fontFile.empty() ? defaultFont() : FileSystem::instance().fullPathForFilename(fontFile);
+    std::string path = fontFile.empty() ? defaultFont() : resolveFontFile(fontFile);
     if (path.empty()) {
         if (reported.insert(fontFile).second)
             logError("label: font %s not found; using %s", fontFile.c_str(), defaultFont().c_str());
@@ -98,10 +115,33 @@ bool breaksAnywhere(uint32_t cp) {
            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
 }
 
+// Widths of measured texts per open font. Shaping a line is the dearest
+// part of laying out a label, and screens show the same short texts (names,
+// numbers, captions) many times; wrapping measures growing prefixes of a
+// paragraph and lays out again on every style change. Fonts stay open for
+// the whole process, so their addresses are stable keys. Bounded: the table
+// is emptied when it grows past a few thousand entries.
+struct WidthKey {
+    TTF_Font* font;
+    std::string text;
+    bool operator==(const WidthKey&) const = default;
+};
+struct WidthKeyHash {
+    size_t operator()(const WidthKey& k) const {
+        return std::hash<std::string>()(k.text) ^ (std::hash<const void*>()(k.font) * 31u);
+    }
+};
+
 int measure(TTF_Font* font, const std::string& text) {
     if (text.empty()) return 0;
+    static auto& widths = *new std::unordered_map<WidthKey, int, WidthKeyHash>();
+    constexpr size_t kMaxWidths = 4096;
+    WidthKey key{font, text};
+    if (auto it = widths.find(key); it != widths.end()) return it->second;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    if (widths.size() >= kMaxWidths) widths.clear();
+    widths.emplace(std::move(key), w);
     return w;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_library.h"
@@ -53,9 +54,12 @@ struct Path {
     }
 };
 
+class MemberIndex;
+
 struct Ctx {
     std::string file;
-    std::string error;  // the first error; loading stops there
+    MemberIndex* index = nullptr;  // this thread's member index
+    std::string error;             // the first error; loading stops there
     bool failed = false;
 
     bool fail(const Path& path, const std::string& what) {
@@ -183,12 +187,18 @@ private:
     NameTable names_;
 };
 
-thread_local MemberIndex g_members;
+// One index per thread that loads layouts, fetched once per load and handed
+// around in the context: reaching thread-local storage from position-
+// independent code costs a call, and there are some 25 lookups per node.
+MemberIndex& members() {
+    thread_local MemberIndex index;
+    return index;
+}
 
-const Value* member(const Value& obj, const char* key) { return g_members.get(obj, key); }
+const Value* member(Ctx& c, const Value& obj, const char* key) { return c.index->get(obj, key); }
 
 bool readInt(const Value& obj, const char* key, int& out, Ctx& c, const Path& path) {
-    const Value* v = member(obj, key);
+    const Value* v = member(c, obj, key);
     if (!v) return true;
     if (!v->IsInt()) return c.fail(path, std::string("'") + key + "' must be an integer");
     out = v->GetInt();
@@ -196,7 +206,7 @@ bool readInt(const Value& obj, const char* key, int& out, Ctx& c, const Path& pa
 }
 
 bool readFloat(const Value& obj, const char* key, float& out, Ctx& c, const Path& path) {
-    const Value* v = member(obj, key);
+    const Value* v = member(c, obj, key);
     if (!v) return true;
     if (!v->IsNumber() || !std::isfinite(v->GetDouble()) || std::fabs(v->GetDouble()) > 1e9)
         return c.fail(path, std::string("'") + key + "' must be a number");
@@ -205,7 +215,7 @@ bool readFloat(const Value& obj, const char* key, float& out, Ctx& c, const Path
 }
 
 bool readBool(const Value& obj, const char* key, bool& out, Ctx& c, const Path& path) {
-    const Value* v = member(obj, key);
+    const Value* v = member(c, obj, key);
     if (!v) return true;
     if (!v->IsBool()) return c.fail(path, std::string("'") + key + "' must be true or false");
     out = v->GetBool();
@@ -213,7 +223,7 @@ bool readBool(const Value& obj, const char* key, bool& out, Ctx& c, const Path& 
 }
 
 bool readString(const Value& obj, const char* key, std::string& out, Ctx& c, const Path& path) {
-    const Value* v = member(obj, key);
+    const Value* v = member(c, obj, key);
     if (!v) return true;
     if (!v->IsString()) return c.fail(path, std::string("'") + key + "' must be a string");
     out.assign(v->GetString(), v->GetStringLength());
@@ -229,7 +239,7 @@ bool numberPair(const Value& v, Vec2& out) {
 }
 
 bool readVec2(const Value& obj, const char* key, Vec2& out, bool& present, Ctx& c, const Path& path) {
-    const Value* v = member(obj, key);
+    const Value* v = member(c, obj, key);
     present = v != nullptr;
     if (!v) return true;
     if (!numberPair(*v, out))
@@ -247,7 +257,7 @@ bool readSize(const Value& obj, const char* key, Size& out, bool& present, Ctx& 
 }
 
 bool readByte(const Value& obj, const char* key, uint8_t& out, bool& present, Ctx& c, const Path& path) {
-    const Value* v = member(obj, key);
+    const Value* v = member(c, obj, key);
     present = v != nullptr;
     if (!v) return true;
     if (!v->IsInt() || v->GetInt() < 0 || v->GetInt() > 255)
@@ -257,7 +267,7 @@ bool readByte(const Value& obj, const char* key, uint8_t& out, bool& present, Ct
 }
 
 bool readColour(const Value& obj, const char* key, Color3B& out, bool& present, Ctx& c, const Path& path) {
-    const Value* v = member(obj, key);
+    const Value* v = member(c, obj, key);
     present = v != nullptr;
     if (!v) return true;
     if (!v->IsArray() || v->Size() != 3) return c.fail(path, std::string("'") + key + "' must be [r, g, b]");
@@ -357,7 +367,7 @@ bool applyText(const Value& v, Text* t, Ctx& c, const Path& path) {
     if (size <= 0 || size > 1000) return c.fail(path, "'fontSize' must be above 0");
     if (!font.empty()) t->setFontName(font);
     t->setFontSize(size);
-    if (const Value* o = member(v, "outline")) {
+    if (const Value* o = member(c, v, "outline")) {
         if (!o->IsObject()) return c.fail(path, "'outline' must be an object");
         Color3B oc = Color3B::black();
         bool has = false;
@@ -397,7 +407,7 @@ bool applyButton(const Value& v, Button* b, Ctx& c, const Path& path) {
     b->setBright(bright);
     b->setEnabled(enabled);
     b->setPressedScale(pressedScale);
-    if (const Value* t = member(v, "title")) {
+    if (const Value* t = member(c, v, "title")) {
         if (!t->IsObject()) return c.fail(path, "'title' must be an object");
         std::string text, font;
         float size = 20.f;
@@ -539,7 +549,7 @@ Node* createArmatureNode(const Value& v, Ctx& c, const Path& path) {
         !readString(v, "movement", movement, c, path) || !readInt(v, "movementIndex", movementIndex, c, path))
         return nullptr;
     int loop = -1;
-    if (const Value* l = member(v, "loop")) {
+    if (const Value* l = member(c, v, "loop")) {
         if (!l->IsBool()) {
             c.fail(path, "'loop' must be true or false");
             return nullptr;
@@ -569,8 +579,8 @@ Node* createArmatureNode(const Value& v, Ctx& c, const Path& path) {
     return a;
 }
 
-void addToParent(Node* parent, Node* child, int z) {
-    if (auto* list = dynamic_cast<ListView*>(parent)) {
+void addToParent(Node* parent, bool parentIsList, Node* child, int z) {
+    if (auto* list = parentIsList ? static_cast<ListView*>(parent) : nullptr) {
         if (auto* w = dynamic_cast<Widget*>(child)) {
             w->setLocalZOrder(z);
             list->pushBackCustomItem(w);
@@ -625,7 +635,7 @@ Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
         !readColour(v, "colour", colour, hasColour, c, path) ||
         !readString(v, "customProperty", custom, c, path))
         return nullptr;
-    if (const Value* s = member(v, "scale")) {
+    if (const Value* s = member(c, v, "scale")) {
         if (s->IsNumber() && std::isfinite(s->GetDouble()) && std::fabs(s->GetDouble()) <= 1e6) {
             scale2 = Vec2(float(s->GetDouble()), float(s->GetDouble()));
         } else if (!numberPair(*s, scale2)) {
@@ -639,8 +649,16 @@ Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
     node->setName(name);
     if (hasAnchor) node->setAnchorPoint(anchor);
     // A text's size follows its text (or its 'area').
-    if (hasSize && !dynamic_cast<Text*>(node.get())) node->setContentSize(size);
-    if (auto* sv = dynamic_cast<ScrollView*>(node.get())) {
+    // The kind says what was made (the casts below were a noticeable share
+    // of loading); only an armature node may be a widget or not.
+    const bool isText = kind == "text" || kind == "bmtext";
+    const bool isList = kind == "listview";
+    const bool isScroll = isList || kind == "scrollview";
+    Widget* widget = kind == "sprite"     ? nullptr
+                     : kind == "armature" ? dynamic_cast<Widget*>(node.get())
+                                          : static_cast<Widget*>(node.get());
+    if (hasSize && !isText) node->setContentSize(size);
+    if (auto* sv = isScroll ? static_cast<ScrollView*>(node.get()) : nullptr) {
         Size inner;
         bool hasInner = false;
         if (!readSize(v, "innerSize", inner, hasInner, c, path)) return nullptr;
@@ -652,7 +670,7 @@ Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
     node->setVisible(visible);
     if (hasOpacity) node->setOpacity(opacity);
     if (hasColour) node->setColor(colour);
-    if (auto* w = dynamic_cast<Widget*>(node.get())) {
+    if (Widget* w = widget) {
         bool touch = w->isTouchEnabled(), swallow = w->isSwallowTouches();
         if (!readBool(v, "touchEnabled", touch, c, path) || !readBool(v, "swallowTouches", swallow, c, path))
             return nullptr;
@@ -661,7 +679,7 @@ Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
         w->setCustomProperty(custom);
     }
 
-    if (const Value* children = member(v, "children")) {
+    if (const Value* children = member(c, v, "children")) {
         if (!children->IsArray()) {
             c.fail(path, "'children' must be an array");
             return nullptr;
@@ -670,7 +688,7 @@ Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
             Path childPath(&path, "children", int(i));
             Node* child = buildNode((*children)[i], c, childPath, depth + 1);
             if (!child) return nullptr;
-            addToParent(node.get(), child, child->getLocalZOrder());
+            addToParent(node.get(), isList, child, child->getLocalZOrder());
         }
     }
     Node* out = node.get();
@@ -714,7 +732,7 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
         return nullptr;
     }
     int lastFrame = 0;
-    if (const Value* tracks = member(v, "tracks")) {
+    if (const Value* tracks = member(c, v, "tracks")) {
         if (!tracks->IsArray()) {
             c.fail(path, "'tracks' must be an array");
             return nullptr;
@@ -749,7 +767,7 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
                 c.fail(tp, "unknown 'property' '" + prop + "'");
                 return nullptr;
             }
-            const Value* frames = member(t, "frames");
+            const Value* frames = member(c, t, "frames");
             if (!frames || !frames->IsArray() || frames->Empty()) {
                 c.fail(tp, "'frames' must be a non-empty array");
                 return nullptr;
@@ -762,7 +780,7 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
                     return nullptr;
                 }
                 TimelineKey key;
-                const Value* fr = member(f, "frame");
+                const Value* fr = member(c, f, "frame");
                 if (!fr || !fr->IsInt() || fr->GetInt() < 0 || fr->GetInt() > 1000000) {
                     c.fail(fp, "'frame' must be an integer 0..1000000");
                     return nullptr;
@@ -772,7 +790,7 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
                     c.fail(fp, "key frames must be in ascending order");
                     return nullptr;
                 }
-                const Value* val = member(f, "value");
+                const Value* val = member(c, f, "value");
                 bool ok = false;
                 if (val) {
                     switch (track.property) {
@@ -832,14 +850,15 @@ bool parseLayoutDocument(const std::string& json, const std::string& file, Parse
 
 bool parseLayout(const std::string& json, const std::string& file, Parsed& out, bool buildTree) {
     // A new document may reuse the addresses of the last one's values.
-    g_members.reset();
+    members().reset();
     bool ok = parseLayoutDocument(json, file, out, buildTree);
-    g_members.reset();
+    members().reset();
     return ok;
 }
 
 bool parseLayoutDocument(const std::string& json, const std::string& file, Parsed& out, bool buildTree) {
     Ctx c;
+    c.index = &members();
     c.file = file;
     rapidjson::Document doc;
     // Iterative parsing: deeply nested input cannot exhaust the stack.
@@ -854,14 +873,14 @@ bool parseLayoutDocument(const std::string& json, const std::string& file, Parse
         return false;
     };
     if (!doc.IsObject()) return bad("the top level must be an object");
-    const Value* format = member(doc, "format");
+    const Value* format = member(c, doc, "format");
     if (!format || !format->IsString() || std::string(format->GetString()) != "layout")
         return bad("'format' must be \"layout\"");
-    const Value* version = member(doc, "version");
+    const Value* version = member(c, doc, "version");
     if (!version || !version->IsInt() || version->GetInt() != 1) return bad("'version' must be 1");
-    const Value* root = member(doc, "root");
+    const Value* root = member(c, doc, "root");
     if (!root) return bad("no 'root' node");
-    if (const Value* t = member(doc, "timeline")) {
+    if (const Value* t = member(c, doc, "timeline")) {
         out.timeline = parseTimeline(*t, c);
         if (!out.timeline) return bad(c.error);
     }

@@ -39,16 +39,11 @@ std::string resolvePictureFile(const std::string& picture) {
     // through every search path again dominated loading. Found paths are
     // remembered while the search paths stay the same.
     static std::unordered_map<std::string, std::string> found;
-    static std::string signature;
+    static unsigned revision = 0;
     const FileSystem& fs = FileSystem::instance();
-    std::string now = fs.getDefaultPath();
-    for (const auto& p : fs.getSearchPaths()) {
-        now += '\n';
-        now += p;
-    }
-    if (now != signature) {
+    if (revision != fs.getSearchPathRevision()) {
         found.clear();
-        signature = std::move(now);
+        revision = fs.getSearchPathRevision();
     }
     if (auto it = found.find(picture); it != found.end()) return it->second;
     std::string full = fs.fullPathForFilename(picture);

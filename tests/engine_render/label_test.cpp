@@ -2,6 +2,9 @@
 
 #include "engine/render/label.h"
 
+#include <filesystem>
+
+#include "engine/core/file_system.h"
 #include "engine/render/texture.h"
 #include "render_test_util.h"
 
@@ -140,6 +143,38 @@ TEST_F(LabelTest, MissingFontFallsBackAndLogs) {
     label->setPosition(640, 360);
     drawFrame(label.get());
     EXPECT_GT(inkIn(label->getBoundingBox()), 10);
+}
+
+// Widths are remembered per font and font names per search paths: the same
+// text measures by the font it is set in, and a font name follows the search
+// paths when they change.
+TEST_F(LabelTest, MeasuredWidthsFollowTheFontItsSizeAndTheSearchPaths) {
+    const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(sans)) GTEST_SKIP() << "no second font installed";
+    const std::string text = "Journey West 123";
+    RefPtr<Label> small(Label::create(text, 20));
+    RefPtr<Label> large(Label::create(text, 40));
+    EXPECT_GT(large->getContentSize().width, small->getContentSize().width * 1.6f);
+
+    FileSystem& fs = FileSystem::instance();
+    const std::string savedDefault = fs.getDefaultPath();
+    const std::vector<std::string> savedPaths = fs.getSearchPaths();
+    for (const char* folder : {"a/font", "b/font"}) std::filesystem::create_directories(dir + "/" + folder);
+    std::filesystem::copy_file(sans, dir + "/a/font/x.ttf");
+    std::filesystem::copy_file(Label::getDefaultFontFile(), dir + "/b/font/x.ttf");
+    fs.setDefaultPath(dir + "/a");
+    fs.setSearchPaths({});
+    RefPtr<Label> inSans(Label::createWithTTF(text, "font/x.ttf", 20));
+    EXPECT_NE(inSans->getContentSize().width, small->getContentSize().width);
+    fs.setDefaultPath(dir + "/b");
+    RefPtr<Label> inDefault(Label::createWithTTF(text, "font/x.ttf", 20));
+    EXPECT_EQ(inDefault->getContentSize().width, small->getContentSize().width);
+    // Laying out again (a style change) measures the same.
+    inSans->setTextColor(Color4B(255, 0, 0, 255));
+    inSans->enableOutline(Color4B(0, 0, 0, 255), 0);
+    EXPECT_NE(inSans->getContentSize().width, inDefault->getContentSize().width);
+    fs.setDefaultPath(savedDefault);
+    fs.setSearchPaths(savedPaths);
 }
 
 }  // namespace
