@@ -35,7 +35,7 @@ void ControlKeys::setDefaults() {
     bind(HeroControl::Skill1, {KeyCode::Q, KeyCode::I});
     bind(HeroControl::Skill2, {KeyCode::E, KeyCode::O});
     bind(HeroControl::Skill3, {KeyCode::L});
-    bind(HeroControl::Swap, {KeyCode::Tab, KeyCode::Menu});
+    bind(HeroControl::Swap, {KeyCode::Tab});
     bind(HeroControl::Pause, {KeyCode::Enter, KeyCode::P});
 }
 
@@ -47,7 +47,11 @@ void ControlKeys::bind(HeroControl control, const std::vector<KeyCode>& keys) {
             ++it;
     }
     for (KeyCode k : keys)
-        if (k != KeyCode::None) byKey_[k] = control;
+        if (k != KeyCode::None && !isBackKey(k)) byKey_[k] = control;
+}
+
+bool ControlKeys::isBackKey(KeyCode key) {
+    return key == KeyCode::Back || key == KeyCode::Escape || key == KeyCode::Menu;
 }
 
 bool ControlKeys::controlOf(KeyCode key, HeroControl* control) const {
@@ -188,6 +192,24 @@ float clampThumb(float x) { return std::clamp(x, -Joystick::kThumbRange, Joystic
 
 void Joystick::setTeachHooks(TeachHooks hooks) { teachHooks() = std::move(hooks); }
 
+namespace {
+Joystick* g_activeJoystick = nullptr;  // not retained; cleared when it goes
+}  // namespace
+
+Joystick* Joystick::getActive() { return g_activeJoystick; }
+
+bool Joystick::routeKey(KeyCode key, bool pressed) {
+    if (!ControlKeys::instance().controlOf(key, nullptr)) return false;
+    Joystick* stick = g_activeJoystick;
+    if (stick && stick->isRunning()) {
+        if (pressed)
+            stick->onKeyPressed(key);
+        else
+            stick->onKeyReleased(key);
+    }
+    return true;
+}
+
 const Joystick::TeachHooks& Joystick::getTeachHooks() { return teachHooks(); }
 
 Joystick* Joystick::create(engine::Node* scene, engine::Node* dot, engine::Node* background) {
@@ -211,7 +233,10 @@ Joystick* Joystick::create(engine::Node* scene, const std::string& dotFile,
     return stick;
 }
 
-Joystick::~Joystick() { onDisable(); }
+Joystick::~Joystick() {
+    onDisable();
+    if (g_activeJoystick == this) g_activeJoystick = nullptr;
+}
 
 bool Joystick::initWithJoystick(engine::Node* sceneIn, engine::Node* dotIn, engine::Node* backgroundIn) {
     if (!dotIn) {
@@ -257,6 +282,7 @@ void Joystick::setVisibleJoystick(bool visible) {
 }
 
 void Joystick::onRun() {
+    g_activeJoystick = this;
     engine::EventDispatcher& dispatcher = engine::Director::instance().getEventDispatcher();
     // Listeners the node's cleanup took away are made again.
     if (listener && !listener->isRegistered()) listener.reset();
@@ -272,8 +298,17 @@ void Joystick::onRun() {
     }
     if (!keyListener) {
         keyListener = engine::EventListenerKeyboard::create();
-        keyListener->onKeyPressed = [this](KeyCode k, engine::Event*) { onKeyPressed(k); };
-        keyListener->onKeyReleased = [this](KeyCode k, engine::Event*) { onKeyReleased(k); };
+        // A bound key is the battle's; the scenes never see it.
+        keyListener->onKeyPressed = [this](KeyCode k, engine::Event* e) {
+            if (!ControlKeys::instance().controlOf(k, nullptr)) return;
+            onKeyPressed(k);
+            if (e) e->stopPropagation();
+        };
+        keyListener->onKeyReleased = [this](KeyCode k, engine::Event* e) {
+            if (!ControlKeys::instance().controlOf(k, nullptr)) return;
+            onKeyReleased(k);
+            if (e) e->stopPropagation();
+        };
         dispatcher.addEventListenerWithSceneGraphPriority(keyListener.get(), this);
     }
 }
@@ -284,6 +319,7 @@ void Joystick::onDisable() {
     if (keyListener) dispatcher.removeEventListener(keyListener.get());
     listener.reset();
     keyListener.reset();
+    if (g_activeJoystick == this) g_activeJoystick = nullptr;
     isLeftArea = false;
     isDieRadius = false;
     AutoPosition = false;

@@ -67,10 +67,11 @@ class ControlKeys {
 public:
     static ControlKeys& instance();
     // Arrows/WASD, Space jump, J attack, K/Q/E/L skills, Tab swap, Enter/P
-    // pause.
+    // pause. The back keys (Back, Escape, Menu) are never bound: they stay
+    // with the scenes.
     void setDefaults();
     // Replaces the keys of one control (the keys are taken from any other
-    // control that had them).
+    // control that had them). Back keys in the list are ignored.
     void bind(HeroControl control, const std::vector<engine::KeyCode>& keys);
     // The control a key drives, or false.
     bool controlOf(engine::KeyCode key, HeroControl* control) const;
@@ -82,6 +83,7 @@ public:
     // HUD button tag of a button control (8 jump, 9 attack, 10..13 skills,
     // 14 swap, 362 pause); -1 for directions.
     static int buttonTag(HeroControl control);
+    static bool isBackKey(engine::KeyCode key);
 
 private:
     ControlKeys() { setDefaults(); }
@@ -164,6 +166,14 @@ public:
     // button through the button receiver.
     void onKeyPressed(engine::KeyCode key);
     void onKeyReleased(engine::KeyCode key);
+
+    // The joystick of the battle HUD started last (onRun), while it lives.
+    static Joystick* getActive();
+    // For hosts: a key bound to a control goes to the active joystick when
+    // it is in the running scene, and is consumed either way (true), so it
+    // never reaches the scenes' own key handling (which treats any key as
+    // the back key). Keys bound to nothing return false.
+    static bool routeKey(engine::KeyCode key, bool pressed);
 
     JoystickEnum getDirection() const { return direction; }
     float getDieRadius() const { return DieRadius; }

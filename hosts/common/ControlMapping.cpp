@@ -50,7 +50,7 @@ int applyControlMappingText(const std::string& text, const std::string& fileName
             if (name.empty()) continue;
             auto key = keyCodeFromName(name);
             // The back key stays the back key: it opens the exit dialog.
-            if (!key || *key == engine::KeyCode::Back || *key == engine::KeyCode::Escape) {
+            if (!key || ControlKeys::isBackKey(*key)) {
                 engine::logError("%s: line %d: key \"%s\" cannot be bound; line skipped", fileName.c_str(),
                                  lineNo, name.c_str());
                 ok = false;
@@ -85,6 +85,8 @@ int loadControlMapping(const std::string& path) {
     text << in.rdbuf();
     return applyControlMappingText(text.str(), path);
 }
+
+bool routeControlKey(engine::KeyCode key, bool pressed) { return Joystick::routeKey(key, pressed); }
 
 int loadPadMappings(const std::string& path) {
     std::error_code ec;

@@ -9,7 +9,8 @@
 //   skill1 = K
 //
 // Controls: left, right, up, down, jump, attack, skill1..skill4, swap,
-// pause. Key names as in the input script (docs/hosts.md). A bad line is
+// pause. Key names as in the input script (docs/hosts.md); the back keys
+// (Back, Escape, Menu) cannot be bound. A bad line is
 // logged with the file name and line number and skipped; the other lines
 // still apply.
 
@@ -31,6 +32,13 @@ constexpr const char* kPadMappingFile = "gamecontrollerdb.txt";
 int loadControlMapping(const std::string& path);
 // The same from text (fileName only names the source in log lines).
 int applyControlMappingText(const std::string& text, const std::string& fileName);
+
+// Every key the host delivers goes through here first: a key bound to a
+// battle control is handed to the battle's joystick (or dropped outside a
+// battle) and must not be posted to the scenes, which take any key for the
+// back key. Returns false for the keys the scenes should get (Back, Escape,
+// Menu and anything unbound).
+bool routeControlKey(engine::KeyCode key, bool pressed);
 
 // Extra SDL game-controller mappings (the community database format) from
 // a file, when it exists. Returns the number of mappings added.

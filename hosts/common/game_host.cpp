@@ -152,10 +152,10 @@ void postEvent(const InputEvent& e, engine::EventDispatcher& d) {
             d.postTouchCancelled(e.id, e.point);
             break;
         case InputEvent::Kind::KeyDown:
-            d.postKeyPressed(e.key);
+            if (!routeControlKey(e.key, true)) d.postKeyPressed(e.key);
             break;
         case InputEvent::Kind::KeyUp:
-            d.postKeyReleased(e.key);
+            if (!routeControlKey(e.key, false)) d.postKeyReleased(e.key);
             break;
     }
 }

@@ -141,6 +141,7 @@ struct DesktopHost {
                 }
                 auto key = hosts::keyFromSdl(e.key.keysym.sym);
                 if (!key) break;
+                if (hosts::routeControlKey(*key, e.type == SDL_KEYDOWN)) break;
                 if (e.type == SDL_KEYDOWN) {
                     events.postKeyPressed(*key);
                 } else {
@@ -152,19 +153,17 @@ struct DesktopHost {
                 if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers.push_back(c);
                 break;
             case SDL_CONTROLLERAXISMOTION:
+                // The stick's direction keys are bound to the controls.
                 for (const auto& [key, down] :
-                     stick.onAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value)) {
-                    if (down)
-                        events.postKeyPressed(key);
-                    else
-                        events.postKeyReleased(key);
-                }
+                     stick.onAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value))
+                    hosts::routeControlKey(key, down);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 auto key =
                     hosts::keyFromControllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
                 if (!key) break;
+                if (hosts::routeControlKey(*key, e.type == SDL_CONTROLLERBUTTONDOWN)) break;
                 if (e.type == SDL_CONTROLLERBUTTONDOWN) {
                     events.postKeyPressed(*key);
                 } else {

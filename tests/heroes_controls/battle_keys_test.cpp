@@ -24,6 +24,7 @@
 #include "engine/core/file_system.h"
 #include "engine/core/kv_store.h"
 #include "engine/core/ref.h"
+#include "hosts/common/ControlMapping.h"
 #include "map/GameVariable.h"
 #include "map/LayerMap.h"
 #include "script/Script.h"
@@ -121,6 +122,25 @@ TEST_F(BattleKeysTest, ArrowKeysWalkAndJAttacks) {
     release(engine::KeyCode::J);
     EXPECT_GE(hero_->getCurState(), SpriteHero::kAttack1);
     EXPECT_LE(hero_->getCurState(), SpriteHero::kAttack1 + 5);
+}
+
+TEST_F(BattleKeysTest, BoundKeysStayWithTheBattle) {
+    // A listener on the scene root hears what the scenes would hear.
+    std::vector<engine::KeyCode> heard;
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [&](engine::KeyCode k, engine::Event*) { heard.push_back(k); };
+    engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                             scene_);
+    press(engine::KeyCode::J);
+    release(engine::KeyCode::J);
+    frames(1);
+    EXPECT_TRUE(heard.empty()) << "posted keys stop at the joystick";
+    EXPECT_TRUE(hosts::routeControlKey(engine::KeyCode::Right, true));
+    frames(10);
+    EXPECT_EQ(hero_->getCurState(), SpriteHero::kRun) << "routed keys reach the joystick";
+    EXPECT_TRUE(hosts::routeControlKey(engine::KeyCode::Right, false));
+    EXPECT_FALSE(hosts::routeControlKey(engine::KeyCode::Escape, false));
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(BattleKeysTest, ScriptHoldsTheKeysBack) {

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "battle/Joystick.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "hosts/common/ControlMapping.h"
 
 namespace {
@@ -40,6 +43,7 @@ TEST_F(MappingTest, FileRebindsAndSkipsBadLines) {
         "jump = Space, K\n"
         "fly = J\n"
         "pause = Back\n"
+        "swap = Menu\n"
         "swap = Nope\n"
         "skill4 =\n"
         "\n";
@@ -50,7 +54,7 @@ TEST_F(MappingTest, FileRebindsAndSkipsBadLines) {
     EXPECT_EQ(of(engine::KeyCode::Enter), HeroControl::Pause) << "a refused line keeps the default";
     EXPECT_EQ(of(engine::KeyCode::Tab), HeroControl::Swap);
     EXPECT_EQ(of(engine::KeyCode::L), HeroControl::Skill3);
-    ASSERT_EQ(errors_.size(), 4u);
+    ASSERT_EQ(errors_.size(), 5u);
     for (const std::string& e : errors_) EXPECT_NE(e.find("controls.ini: line "), std::string::npos) << e;
     EXPECT_NE(errors_[0].find("line 4"), std::string::npos);
 }
@@ -68,6 +72,33 @@ TEST_F(MappingTest, MissingFileKeepsDefaults) {
     EXPECT_EQ(hosts::loadControlMapping(path), 1);
     EXPECT_EQ(of(engine::KeyCode::Z), HeroControl::Attack);
     std::filesystem::remove(path);
+}
+
+TEST_F(MappingTest, BoundKeysNeverReachTheScenes) {
+    // Outside a battle: a scene that takes any key for the back key.
+    auto& director = engine::Director::instance();
+    director.reset();
+    engine::Scene* scene = engine::Scene::create();
+    director.runWithScene(scene);
+    director.mainLoopStep(0.f);
+    std::vector<engine::KeyCode> heard;
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [&](engine::KeyCode k, engine::Event*) { heard.push_back(k); };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, scene);
+    ControlKeys::instance().setDefaults();
+    for (engine::KeyCode k : {engine::KeyCode::J, engine::KeyCode::Left, engine::KeyCode::Space,
+                              engine::KeyCode::Enter, engine::KeyCode::Tab, engine::KeyCode::Escape,
+                              engine::KeyCode::Back, engine::KeyCode::Menu, engine::KeyCode::F5}) {
+        if (!hosts::routeControlKey(k, false)) director.getEventDispatcher().postKeyReleased(k);
+    }
+    director.mainLoopStep(0.02f);
+    EXPECT_EQ(heard, (std::vector<engine::KeyCode>{engine::KeyCode::Escape, engine::KeyCode::Back,
+                                                   engine::KeyCode::Menu, engine::KeyCode::F5}));
+    ControlKeys::instance().bind(HeroControl::Swap, {engine::KeyCode::Menu, engine::KeyCode::Escape});
+    EXPECT_FALSE(ControlKeys::instance().controlOf(engine::KeyCode::Menu, nullptr));
+    EXPECT_FALSE(ControlKeys::instance().controlOf(engine::KeyCode::Escape, nullptr));
+    director.reset();
+    engine::AutoreleasePool::instance().drain();
 }
 
 TEST_F(MappingTest, StickPushesBecomeDirectionKeys) {
