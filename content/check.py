@@ -25,7 +25,9 @@ import argparse
 import hashlib
 import json
 import os
+import plistlib
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -613,6 +615,79 @@ def check_fixed_resources():
         fail("bossicon/6.png missing (initial enemy icon)")
 
 
+# What the loading scene loads on every visit, besides the map's own actors and
+# decorations (check_map covers those): (path, kind) with kind 1 = picture + frame
+# list, 3 = armature. A missing armature is skipped silently at run time, so only
+# this check notices it.
+BATTLE_LOADS = ([("arm/dajitxanimation/dajitxanimation", 3), ("arm/shuziAnimation/shuziAnimation", 3),
+                 ("arm/shuziAnimation/hitshuziAnimation", 3), ("arm/screenanimation/screenanimation", 3),
+                 ("arm/arrowAnimation/arrowAnimation", 3), ("arm/transfergateAnimation/transfergateAnimation", 3)] +
+                [("arm/%dhskillword/%dhskillword" % (h + 1, h + 1), 3) for h in range(3)] +
+                [("hero/%s/%s" % (n, n), 3) for n in ("wukong", "longnv", "tangseng")])
+COMMON_LOADS = [("arm/d3ice/d3ice", 3), ("plist/uisound", 1), ("arm/iconAnimation/iconAnimation", 3),
+                ("arm/goodsAnimation/goodsAnimation", 3), ("arm/TX/TX", 3)]
+
+
+def find_file(rel):
+    for r in ROOTS:
+        full = os.path.join(TREE, r, rel)
+        if os.path.isfile(full):
+            return full
+    return None
+
+
+def png_size(full):
+    with open(full, "rb") as f:
+        head = f.read(24)
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def check_frame_sheet(path):
+    """A kind-1 entry: path.png and path.plist, every frame inside the picture."""
+    pic, lst = find_file(path + ".png"), find_file(path + ".plist")
+    if not pic or not lst:
+        fail("load list: %s needs %s.png and %s.plist" % (path, path, path))
+        return
+    size = png_size(pic)
+    if not size:
+        fail("load list: %s.png is not a PNG picture" % path)
+        return
+    try:
+        with open(lst, "rb") as f:
+            doc = plistlib.load(f)
+        frames = doc["frames"]
+        if not isinstance(frames, dict):
+            raise TypeError("frames is not a dictionary")
+    except Exception as e:  # any malformed list is one finding, not a crash of the check
+        fail("load list: %s.plist unreadable (%s)" % (path, e))
+        return
+    if not frames:
+        fail("load list: %s.plist has no frames" % path)
+    tex = doc.get("metadata", {}).get("textureFileName")
+    if tex is not None and tex != os.path.basename(path) + ".png":
+        fail("load list: %s.plist names the picture %r, the loader hands it %s.png" % (path, tex, path))
+    for name, fr in sorted(frames.items()):
+        nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", str(fr.get("frame", "")))]
+        if len(nums) != 4:
+            fail("load list: %s.plist frame %s has no {{x,y},{w,h}}" % (path, name))
+            continue
+        x, y, w, h = nums
+        if fr.get("rotated"):
+            w, h = h, w
+        if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > size[0] or y + h > size[1]:
+            fail("load list: %s.plist frame %s lies outside the %dx%d picture" % (path, name, size[0], size[1]))
+
+
+def check_load_lists():
+    for path, kind in BATTLE_LOADS + COMMON_LOADS:
+        if kind == 1:
+            check_frame_sheet(path)
+        elif not armature_exists(path):
+            fail("load list: armature %s missing (description or image pair 0)" % path)
+
+
 def find_inspector(given):
     if given:
         return given
@@ -744,6 +819,7 @@ def main(argv=None):
     check_maps(person, strings)
     check_scripts()
     check_fixed_resources()
+    check_load_lists()
     if not args.no_render:
         run_rasterizer()
     inspector = find_inspector(args.inspector)

@@ -19,7 +19,7 @@ sys.path.insert(0, CONTENT)
 import check  # noqa: E402
 
 # Folders the cases edit are copied; everything else is linked.
-COPIED = {"res/data", "res/tg1", "res/script", "res/font"}
+COPIED = {"res/data", "res/tg1", "res/script", "res/font", "resui/plist"}
 
 
 def make_tree(dst):
@@ -177,6 +177,27 @@ class ContentCheckTest(unittest.TestCase):
                     self.assertReported(fragment)
                 finally:
                     shutil.move(backup, self.p(rel))
+
+    def test_load_list_traps(self):
+        sheet = "resui/plist/uisound.plist"
+        cases = [
+            ("frame list of the interface sheet missing", lambda: os.remove(self.p(sheet)),
+             "plist/uisound needs plist/uisound.png and plist/uisound.plist"),
+            ("frame past the sheet's picture", lambda: edit_re(self.p(sheet), r"\{\{(\d+),(\d+)\},", r"{{\g<1>,4000},"),
+             "lies outside the"),
+            ("frame list that is no property list", lambda: open(self.p(sheet), "w").write("<plist><dict>"),
+             "uisound.plist unreadable"),
+            # The folder is a link into the repo: unlinking it hides every effect armature.
+            ("effect armatures missing", lambda: os.unlink(self.p("res/arm")),
+             "armature arm/TX/TX missing"),
+        ]
+        for name, plant, fragment in cases:
+            with self.subTest(name):
+                shutil.rmtree(self.tmp)
+                os.makedirs(self.tmp)
+                make_tree(self.tmp)
+                plant()
+                self.assertReported(fragment)
 
     @unittest.skipUnless(check.find_inspector(None), "asset-inspect not built")
     def test_tutorial_anchor_missing_from_the_hud(self):

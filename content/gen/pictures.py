@@ -855,10 +855,39 @@ def generate(ctx):
             ctx.write_bytes("res", "tg1/" + name, cv.resized(w, h).png())
     for rel, cv in sorted(battle_pictures().items()):
         ctx.write_bytes("res", rel, cv.png())
-    for rel, cv in sorted(ui_pictures().items()):
+    ui = ui_pictures()
+    for rel, cv in sorted(ui.items()):
         ctx.write_bytes("resui", rel, cv.png())
+    write_ui_sheet(ctx, ui)
     # Character-based pictures (portraits, skill icons, boss icons, weapon skins) are
     # drawn by the character module from the same part designs as the armatures.
     from . import characters
     for root, rel, cv in characters.pictures():
         ctx.write_bytes(root, rel, cv.png())
+
+
+# The loading scene puts one sheet of interface frames into the frame cache before
+# every battle and the hub ("plist/uisound": picture + frame list, one page). It
+# holds the battle's buttons, bars and markers under their bare file names, so a
+# sprite can show one by frame name without a separate file load.
+UI_SHEET = "plist/uisound"
+UI_SHEET_FRAMES = (
+    "btn_attack.png", "btn_attack_p.png", "btn_jump.png", "btn_jump_p.png", "btn_skill.png",
+    "btn_skill_p.png", "btn_swap.png", "btn_swap_p.png", "btn_pause.png", "btn_pause_p.png",
+    "btn_close.png", "btn_close_p.png", "btn_left.png", "btn_right.png", "joy_base.png", "joy_thumb.png",
+    "bar_frame_long.png", "bar_hp.png", "bar_exp.png", "bar_boss.png", "bar_enemy.png", "bar_wave.png",
+    "panel_wave.png", "panel_gold.png", "box_coin.png", "box_equip.png", "box_yuanbao.png", "box_open.png",
+    "row_icon_time.png", "row_icon_hp.png", "row_icon_combo.png", "row_icon_death.png",
+)
+
+
+def write_ui_sheet(ctx, ui):
+    from .armkit import pack, plist_xml
+    pictures = {name: ui["uipic/" + name] for name in UI_SHEET_FRAMES}
+    pages = pack(pictures)
+    if len(pages) != 1:
+        raise ValueError("%s: the frames need %d pages, the sheet has one" % (UI_SHEET, len(pages)))
+    atlas, rects = pages[0]
+    base = UI_SHEET.rsplit("/", 1)[-1]
+    ctx.write_bytes("resui", UI_SHEET + ".png", atlas.png())
+    ctx.write_text("resui", UI_SHEET + ".plist", plist_xml(rects, base + ".png", (atlas.w, atlas.h)))
