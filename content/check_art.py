@@ -238,6 +238,10 @@ def check_actor(rd, rel, states, skill_count, kind):
         adds = [float(e["text"]) for e in events(mvs[8], "Layeradd")]
         if not adds or max(adds) <= 0:
             fail("%s: dying has no positive Layeradd" % rel)
+        # A boss's big (third) skill blanks the background like the heroes' skills do.
+        for m in mvs[len(states):]:
+            if m["name"].startswith("s3") and not events(m, "Layerblankscreen"):
+                fail("%s: skill %s does not blank the background" % (rel, m["name"]))
 
 
 def check_named(rd, rel, want_names=None, count=None, one_shot=None):

@@ -335,12 +335,13 @@ def boss_skills(arm, t, scale):
     for i, kind in enumerate((k1, k2, k3)):
         mname = "s%d_%s" % (i + 1, kind)
         pn, pic = pics[kind]
+        big = i == 2  # the third skill is the big one: it blanks the background whatever its shape
         if kind == "projectiles":
-            fx_projectiles(arm, mname, pn, pic, n=2, x0=80, x1=600, travel=40, stagger=12, hit="1,0", sound="swing_heavy")
+            fx_projectiles(arm, mname, pn, pic, n=2, x0=80, x1=600, travel=40, stagger=12, hit="1,0", sound="swing_heavy", blank=big)
         elif kind == "wave":
-            fx_wave(arm, mname, pn, pic, x0=60, x1=560, dur=50, copies=2, hit="0.5,0", final="1,0", sound="skill_fire", blank=False, vib=4)
+            fx_wave(arm, mname, pn, pic, x0=60, x1=560, dur=50, copies=2, hit="0.5,0", final="1,0", sound="skill_fire", blank=big, vib=4)
         elif kind == "fallers":
-            fx_fallers(arm, mname, pn, pic, xs=(100, 260, 420), top=600, hit="1,0", sound="skill_thunder", blank=False)
+            fx_fallers(arm, mname, pn, pic, xs=(100, 260, 420), top=600, hit="1,0", sound="skill_thunder", blank=big)
         else:
             # the third skill is used from far away (the maps give it the longest view)
             fx_area(arm, mname, pn, pic, x=460, hit="0.8,0", final="1.5,0", sound="boss_roar", drop=False)
