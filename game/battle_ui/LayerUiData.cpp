@@ -533,6 +533,7 @@ void LayerUiData::iconExchange() {
 engine::Scene* LayerUiData::getTwoScene() {
     const engine::Size vs = engine::Director::instance().getVisibleSize();
     auto* scene = engine::Scene::create();
+    scene->setName("PauseScene");
     auto* layer = engine::Layer::create();
     scene->addChild(layer);
     // A snapshot of the battle under the dimmer. Logic-only runs have no

@@ -1,0 +1,108 @@
+// Headless autoplay of level 0 from a fresh save, logic only (no drawing, as
+// the headless runner steps frames without a screenshot): each iteration opens
+// the level through the loading scene and lets the bot play it to its result.
+// Counter sim_per_wall: seconds of game time simulated per wall-clock second
+// (goal: 300 or more), frames per run, and the result.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AutoPlay.h"
+#include "app/GameScene.h"
+#include "app/LoadingScene.h"
+#include "app/globals_data.h"
+#include "battle/GameRun.h"
+#include "battle_ui/LayerSucceed.h"
+#include "data/GameData.h"
+#include "data/ReadData.h"
+#include "engine/armature/armature_library.h"
+#include "engine/core/director.h"
+#include "engine/core/file_system.h"
+#include "engine/core/kv_store.h"
+#include "engine/core/random.h"
+
+using namespace engine;
+
+namespace {
+
+void postBot(long frame) {
+    std::vector<BotInput> inputs;
+    AutoPlay::instance().think(frame, inputs);
+    auto& d = Director::instance().getEventDispatcher();
+    for (const BotInput& b : inputs) {
+        switch (b.kind) {
+            case BotInput::Kind::TouchDown: d.postTouchBegan(b.id, b.point); break;
+            case BotInput::Kind::TouchMove: d.postTouchMoved(b.id, b.point); break;
+            case BotInput::Kind::TouchUp: d.postTouchEnded(b.id, b.point); break;
+            case BotInput::Kind::KeyDown: d.postKeyPressed(b.key); break;
+            case BotInput::Kind::KeyUp: d.postKeyReleased(b.key); break;
+        }
+    }
+}
+
+// One run of level 0; returns the frames it took to the result (0 when none).
+long playLevel0(const std::string& dir) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    GameData::destroyInstance();
+    auto& fs = FileSystem::instance();
+    fs.setWritablePath(dir);
+    KeyValueStore::instance().load(dir + "settings.json");
+    Random::seed(1);
+    GlobalsData::resetToDefaults();
+    GlobalsData::_curLevel = 0;
+    GlobalsData::_heroIDP01 = 0;
+    auto& director = Director::instance();
+    director.setRenderer(nullptr);
+    director.runWithScene(LoadingScene::createScene(0));
+    AutoPlay& bot = AutoPlay::instance();
+    bot.reset();
+    bot.setEnabled(true);
+    for (long frame = 1; frame < 20000; ++frame) {
+        postBot(frame);
+        director.mainLoopStep(0.02f);
+        ArmatureLibrary::instance().waitForAsync(10.0);
+        auto* battle = dynamic_cast<GameScene*>(director.getRunningScene());
+        if (battle && battle->getLayerSucceed() && battle->getLayerSucceed()->isVisible()) return frame;
+    }
+    return 0;
+}
+
+void BM_AutoplayLevel0(benchmark::State& state) {
+    setenv("JW_SILENT_AUDIO", "1", 1);
+    char tmpl[] = "/tmp/jw_bench_autoplay_XXXXXX";
+    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    auto& fs = FileSystem::instance();
+    fs.setDefaultPath(std::string(JW_SOURCE_DIR) + "/");
+    fs.setSearchPaths({});
+    fs.addSearchPath("res");
+    fs.addSearchPath("resui");
+    Director::instance().setDesignResolutionSize(1280, 720, ResolutionPolicy::ShowAll);
+    using Clock = std::chrono::steady_clock;
+    double wall = 0, simulated = 0, battleTime = 0;
+    long frames = 0;
+    bool won = true;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const long f = playLevel0(dir);
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        won &= f > 0;
+        frames = f;
+        simulated += double(f) * 0.02;
+        battleTime += GameScene::gameTime;
+    }
+    state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
+    state.counters["frames"] = double(frames);
+    state.counters["battle_s"] = battleTime / double(state.iterations());
+    state.counters["won"] = won ? 1 : 0;
+    Director::instance().reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_AutoplayLevel0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,278 @@
+// One frame of the heaviest battle (level 34, the map with the most objects,
+// two heroes) at 1280x720 offscreen: the battle is opened through the loading
+// scene and played by the autoplay bot until a fight is on screen, then each
+// iteration measures
+//   frame: the whole engine frame, logic and drawing (what the player waits for)
+//   draw:  the node tree drawn through the engine's SDL back end
+//   raw:   the same draw list (recorded from the engine) sent straight to
+//          SDL_RenderGeometry, the floor any 2D engine on SDL has to pay.
+// Counters: frame_ms, draw_ms, raw_ms, draw_vs_raw (goal: within 1.2x, frame
+// under 5 ms), actors (battle actors on stage), draw_calls.
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutoPlay.h"
+#include "app/GameScene.h"
+#include "app/LoadingScene.h"
+#include "app/globals_data.h"
+#include "battle/GameRun.h"
+#include "battle/SpriteBase.h"
+#include "engine/armature/armature_library.h"
+#include "engine/core/director.h"
+#include "engine/core/file_system.h"
+#include "engine/core/kv_store.h"
+#include "engine/core/random.h"
+#include "engine/core/renderer.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/texture.h"
+
+using namespace engine;
+
+namespace {
+
+// Passes every call to the SDL back end and keeps the textured geometry as
+// SDL vertices, so that the same frame can be drawn again by hand.
+class RecordingRenderer : public Renderer {
+public:
+    struct Command {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        bool clip = false;
+        SDL_Rect clipRect{};
+    };
+
+    explicit RecordingRenderer(SdlRenderer& real) : real_(real) {}
+    std::vector<Command> commands;
+
+    Size getDesignSize() const override { return real_.getDesignSize(); }
+    Vec2 designToPixel(Vec2 p) const override { return real_.designToPixel(p); }
+    Vec2 pixelToDesign(Vec2 px) const override { return real_.pixelToDesign(px); }
+    void beginFrame(Color4B clear) override {
+        commands.clear();
+        clips_.clear();
+        real_.beginFrame(clear);
+    }
+    void endFrame() override { real_.endFrame(); }
+
+    void drawTexturedQuad(Texture* texture, const Rect& src, const Vec2 corners[4], Color4B tint,
+                          BlendMode blend) override {
+        real_.drawTexturedQuad(texture, src, corners, tint, blend);
+        if (depth_ > 0 || !texture) return;
+        Command c = start(texture, blend);
+        const Size ts = texture->getContentSize();
+        const float u0 = src.origin.x / ts.width, u1 = (src.origin.x + src.size.width) / ts.width;
+        const float v0 = src.origin.y / ts.height, v1 = (src.origin.y + src.size.height) / ts.height;
+        const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+        for (int k = 0; k < 4; ++k) c.vertices.push_back(vertex(corners[k], tint, uv[k]));
+        c.indices = {0, 1, 2, 0, 2, 3};
+        commands.push_back(std::move(c));
+    }
+    void drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices, const std::vector<int>& indices,
+                       BlendMode blend) override {
+        real_.drawTriangles(texture, vertices, indices, blend);
+        if (depth_ > 0) return;
+        Command c = start(texture, blend);
+        for (const TexturedVertex& v : vertices) c.vertices.push_back(vertex(v.position, v.color, {v.uv.x, v.uv.y}));
+        c.indices = indices;
+        commands.push_back(std::move(c));
+    }
+    void fillPolygon(const std::vector<Vec2>& points, Color4B color) override {
+        real_.fillPolygon(points, color);
+        if (depth_ > 0 || points.size() < 3) return;
+        Command c = start(nullptr, BlendMode::Alpha);
+        for (const Vec2& p : points) c.vertices.push_back(vertex(p, color, {0.f, 0.f}));
+        for (size_t i = 1; i + 1 < points.size(); ++i) c.indices.insert(c.indices.end(), {0, int(i), int(i + 1)});
+        commands.push_back(std::move(c));
+    }
+    void drawPolyline(const std::vector<Vec2>& points, bool closed, Color4B color, float width) override {
+        real_.drawPolyline(points, closed, color, width);
+    }
+    void drawLine(Vec2 a, Vec2 b, Color4B color, float width) override { real_.drawLine(a, b, color, width); }
+    void pushClipRect(const Rect& world) override {
+        real_.pushClipRect(world);
+        const Vec2 a = real_.designToPixel(world.origin);
+        const Vec2 b = real_.designToPixel({world.origin.x + world.size.width, world.origin.y + world.size.height});
+        SDL_Rect r{int(std::min(a.x, b.x)), int(std::min(a.y, b.y)), int(std::abs(b.x - a.x)), int(std::abs(b.y - a.y))};
+        if (!clips_.empty()) SDL_IntersectRect(&clips_.back(), &r, &r);
+        clips_.push_back(r);
+    }
+    void popClipRect() override {
+        real_.popClipRect();
+        if (!clips_.empty()) clips_.pop_back();
+    }
+    void pushRenderTarget(Texture* target) override {
+        ++depth_;
+        real_.pushRenderTarget(target);
+    }
+    void popRenderTarget() override {
+        --depth_;
+        real_.popRenderTarget();
+    }
+
+    // The recorded frame again, by hand.
+    void replay(Color4B clear) {
+        SDL_Renderer* r = real_.sdl();
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(r);
+        bool clipped = false;
+        for (const Command& c : commands) {
+            if (c.clip)
+                SDL_RenderSetClipRect(r, &c.clipRect), clipped = true;
+            else if (clipped)
+                SDL_RenderSetClipRect(r, nullptr), clipped = false;
+            if (c.texture) SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_RenderGeometry(r, c.texture, c.vertices.data(), int(c.vertices.size()), c.indices.data(),
+                               int(c.indices.size()));
+        }
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderFlush(r);
+    }
+
+private:
+    Command start(Texture* texture, BlendMode blend) {
+        Command c;
+        c.texture = texture ? texture->getSdlTexture(real_.sdl()) : nullptr;
+        c.blend = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                  : blend == BlendMode::None   ? SDL_BLENDMODE_NONE
+                                               : SDL_BLENDMODE_BLEND;
+        if (!clips_.empty()) {
+            c.clip = true;
+            c.clipRect = clips_.back();
+        }
+        return c;
+    }
+    SDL_Vertex vertex(Vec2 p, Color4B color, SDL_FPoint uv) const {
+        const Vec2 px = real_.designToPixel(p);
+        return SDL_Vertex{{px.x, px.y}, {color.r, color.g, color.b, color.a}, uv};
+    }
+    SdlRenderer& real_;
+    std::vector<SDL_Rect> clips_;
+    int depth_ = 0;
+};
+
+void postBot(long frame) {
+    std::vector<BotInput> inputs;
+    AutoPlay::instance().think(frame, inputs);
+    auto& d = Director::instance().getEventDispatcher();
+    for (const BotInput& b : inputs) {
+        switch (b.kind) {
+            case BotInput::Kind::TouchDown: d.postTouchBegan(b.id, b.point); break;
+            case BotInput::Kind::TouchMove: d.postTouchMoved(b.id, b.point); break;
+            case BotInput::Kind::TouchUp: d.postTouchEnded(b.id, b.point); break;
+            case BotInput::Kind::KeyDown: d.postKeyPressed(b.key); break;
+            case BotInput::Kind::KeyUp: d.postKeyReleased(b.key); break;
+        }
+    }
+}
+
+int actorsOnStage() {
+    auto* battle = dynamic_cast<GameScene*>(Director::instance().getRunningScene());
+    GameRun* run = battle ? battle->getGameRun() : nullptr;
+    if (!run) return 0;
+    int n = 0;
+    for (Node* c : run->getChildren())
+        if (auto* a = dynamic_cast<SpriteBase*>(c); a && a->isVisible()) ++n;
+    return n;
+}
+
+struct Battle {
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<RecordingRenderer> recorder;
+    long frame = 0;
+    std::string dir;
+
+    Battle() {
+        setenv("JW_SILENT_AUDIO", "1", 1);
+        char tmpl[] = "/tmp/jw_bench_battle_XXXXXX";
+        dir = std::string(mkdtemp(tmpl)) + "/";
+        auto& fs = FileSystem::instance();
+        fs.setDefaultPath(std::string(JW_SOURCE_DIR) + "/");
+        fs.setSearchPaths({});
+        fs.addSearchPath("res");
+        fs.addSearchPath("resui");
+        fs.setWritablePath(dir);
+        KeyValueStore::instance().load(dir + "settings.json");
+        Random::seed(34);
+        auto& director = Director::instance();
+        director.setDesignResolutionSize(1280, 720, ResolutionPolicy::ShowAll);
+        director.setFrameSize(1280, 720);
+        renderer.reset(SdlRenderer::createOffscreen(1280, 720));
+        renderer->setDesignSize({1280, 720});
+        recorder = std::make_unique<RecordingRenderer>(*renderer);
+
+        GlobalsData::_curLevel = 34;
+        GlobalsData::_curFightingType = 0;
+        GlobalsData::_heroIDP01 = 0;
+        GlobalsData::_heroIDP02 = 1;
+        director.runWithScene(LoadingScene::createScene(0));
+        AutoPlay::instance().reset();
+        AutoPlay::instance().setEnabled(true);
+        // Into the level until a fight is on screen.
+        for (int i = 0; i < 3000; ++i) {
+            step(nullptr);
+            if (dynamic_cast<GameScene*>(director.getRunningScene()) && actorsOnStage() >= 8 && i > 400) break;
+        }
+    }
+    void step(Renderer* r) {
+        ++frame;
+        postBot(frame);
+        auto& director = Director::instance();
+        director.setRenderer(r);
+        director.mainLoopStep(0.02f);
+        ArmatureLibrary::instance().waitForAsync(10.0);
+    }
+    void drawOnly(Renderer& r) {
+        r.beginFrame(Director::instance().getClearColor());
+        Director::instance().getRunningScene()->render(r);
+        r.endFrame();
+    }
+};
+
+Battle& battle() {
+    static Battle* b = new Battle();
+    return *b;
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    Battle& b = battle();
+    using Clock = std::chrono::steady_clock;
+    double frameS = 0, drawS = 0, rawS = 0;
+    long n = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        b.step(b.renderer.get());
+        auto t1 = Clock::now();
+        b.drawOnly(*b.recorder);  // records the list (not timed)
+        auto t2 = Clock::now();
+        b.drawOnly(*b.renderer);
+        auto t3 = Clock::now();
+        b.recorder->replay(Director::instance().getClearColor());
+        auto t4 = Clock::now();
+        frameS += std::chrono::duration<double>(t1 - t0).count();
+        drawS += std::chrono::duration<double>(t3 - t2).count();
+        rawS += std::chrono::duration<double>(t4 - t3).count();
+        ++n;
+    }
+    state.counters["frame_ms"] = frameS / double(n) * 1e3;
+    state.counters["draw_ms"] = drawS / double(n) * 1e3;
+    state.counters["raw_ms"] = rawS / double(n) * 1e3;
+    state.counters["draw_vs_raw"] = rawS > 0 ? drawS / rawS : 0;
+    state.counters["actors"] = actorsOnStage();
+    state.counters["draw_calls"] = b.renderer->drawCallsLastFrame();
+    state.counters["commands"] = double(b.recorder->commands.size());
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
