@@ -6,6 +6,7 @@
 #include "audio/Audio.h"
 #include "battle/GameEpheData.h"
 #include "battle/GameRun.h"
+#include "battle/Joystick.h"
 #include "battle/LayerEffe.h"
 #include "battle_ui/LayerCard.h"
 #include "battle_ui/LayerFail.h"
@@ -169,6 +170,12 @@ void GameScene::refreshData() {
 
 void GameScene::onEnter() { SceneBase::onEnter(); }
 void GameScene::onExit() { SceneBase::onExit(); }
+
+void GameScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+    HeroControl control;
+    if (ControlKeys::instance().controlOf(key, &control)) return;
+    SceneBase::onKeyReleased(key, event);
+}
 
 void GameScene::callEffe(int type, bool on) {
     if (_layerEffe) _layerEffe->callEffe(type, on);

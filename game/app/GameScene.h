@@ -86,6 +86,9 @@ public:
     void refreshData() override;
     void onEnter() override;
     void onExit() override;
+    // Keys that drive a battle control (arrows, jump, attack, ...) belong to
+    // the joystick; only the others (Back) may ask for the exit dialog.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     void callEffe(int type, bool on);
     bool scanScript(LayerBase* layer) override;

@@ -3,6 +3,7 @@
 // and the endless transfer.
 
 #include "app/LoadingScene.h"
+#include "battle/Joystick.h"
 #include "battle/LayerEffe.h"
 #include "battle/SpriteHero.h"
 #include "battle_ui/LayerCard.h"
@@ -14,6 +15,7 @@
 #include "map/LayerFar.h"
 #include "map/LayerFg.h"
 #include "map/LayerMap.h"
+#include "platform/HostBridge.h"
 #include "script/Script.h"
 #include "spine_env.h"
 
@@ -163,4 +165,48 @@ TEST_F(BattleSceneTest, EndlessTransferStoresTheRecordOnlyWhenBeaten) {
         EXPECT_NE(dynamic_cast<LoadingScene*>(engine::Director::instance().getRunningScene()), nullptr);
         engine::AutoreleasePool::instance().drain();
     }
+}
+
+namespace {
+// Counts the exit requests the battle scene sends to the host.
+class ExitCountingBridge : public HostBridge {
+public:
+    int exits = 0;
+
+protected:
+    bool doOpenAD(int) override { return true; }
+    bool doCallGameExit() override {
+        ++exits;
+        return true;
+    }
+    bool doShowMoreGame() override { return true; }
+    bool doSendEvent(Event, int) override { return true; }
+};
+}  // namespace
+
+TEST_F(BattleSceneTest, BattleKeysNeverAskForTheExitDialogButBackDoes) {
+    auto owned = std::make_unique<ExitCountingBridge>();
+    ExitCountingBridge* bridge = owned.get();
+    HostBridge::install(std::move(owned));
+    GameScene* scene = GameScene::createScene();
+    ASSERT_NE(scene, nullptr);
+    engine::Director::instance().runWithScene(scene);
+    engine::Director::instance().mainLoopStep(0.02f);
+    auto& dispatcher = engine::Director::instance().getEventDispatcher();
+    for (engine::KeyCode key : {engine::KeyCode::Left, engine::KeyCode::Right, engine::KeyCode::J,
+                                engine::KeyCode::Space, engine::KeyCode::K, engine::KeyCode::Tab}) {
+        dispatcher.dispatchKeyPressed(key);
+        dispatcher.dispatchKeyReleased(key);
+    }
+    EXPECT_EQ(bridge->exits, 0);
+    // Nor when the stick does not take them (its node paused): the scene
+    // itself passes on only keys bound to no control.
+    ASSERT_NE(scene->getLayerUiData()->getJoystick(), nullptr);
+    scene->getLayerUiData()->getJoystick()->pause();
+    for (engine::KeyCode key : {engine::KeyCode::Right, engine::KeyCode::J, engine::KeyCode::Space})
+        dispatcher.dispatchKeyReleased(key);
+    EXPECT_EQ(bridge->exits, 0);
+    dispatcher.dispatchKeyReleased(engine::KeyCode::Escape);
+    EXPECT_EQ(bridge->exits, 1);
+    HostBridge::install(nullptr);
 }
