@@ -1,8 +1,10 @@
 // Headless autoplay of level 0 from a fresh save, logic only (no drawing, as
 // the headless runner steps frames without a screenshot): each iteration opens
 // the level through the loading scene and lets the bot play it to its result.
-// Counter sim_per_wall: seconds of game time simulated per wall-clock second
-// (goal: 300 or more), frames per run, and the result.
+// Counters: sim_per_wall, seconds of game time simulated per wall-clock second
+// over the whole run, loading included (goal: 300 or more);
+// battle_sim_per_wall, the same over the battle scene's frames alone; frames
+// per run and whether the bot won.
 
 #include <benchmark/benchmark.h>
 
@@ -36,14 +38,29 @@ void postBot(long frame) {
     auto& d = Director::instance().getEventDispatcher();
     for (const BotInput& b : inputs) {
         switch (b.kind) {
-            case BotInput::Kind::TouchDown: d.postTouchBegan(b.id, b.point); break;
-            case BotInput::Kind::TouchMove: d.postTouchMoved(b.id, b.point); break;
-            case BotInput::Kind::TouchUp: d.postTouchEnded(b.id, b.point); break;
-            case BotInput::Kind::KeyDown: d.postKeyPressed(b.key); break;
-            case BotInput::Kind::KeyUp: d.postKeyReleased(b.key); break;
+            case BotInput::Kind::TouchDown:
+                d.postTouchBegan(b.id, b.point);
+                break;
+            case BotInput::Kind::TouchMove:
+                d.postTouchMoved(b.id, b.point);
+                break;
+            case BotInput::Kind::TouchUp:
+                d.postTouchEnded(b.id, b.point);
+                break;
+            case BotInput::Kind::KeyDown:
+                d.postKeyPressed(b.key);
+                break;
+            case BotInput::Kind::KeyUp:
+                d.postKeyReleased(b.key);
+                break;
         }
     }
 }
+
+// Wall seconds and frames spent in the battle scene itself (the loading
+// scene before it waits for the picture decoder).
+double g_battleWall = 0;
+long g_battleFrames = 0;
 
 // One run of level 0; returns the frames it took to the result (0 when none).
 long playLevel0(const std::string& dir) {
@@ -64,9 +81,15 @@ long playLevel0(const std::string& dir) {
     bot.reset();
     bot.setEnabled(true);
     for (long frame = 1; frame < 20000; ++frame) {
+        const bool inBattle = dynamic_cast<GameScene*>(director.getRunningScene()) != nullptr;
+        const auto t0 = std::chrono::steady_clock::now();
         postBot(frame);
         director.mainLoopStep(0.02f);
         ArmatureLibrary::instance().waitForAsync(10.0);
+        if (inBattle) {
+            g_battleWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            ++g_battleFrames;
+        }
         auto* battle = dynamic_cast<GameScene*>(director.getRunningScene());
         if (battle && battle->getLayerSucceed() && battle->getLayerSucceed()->isVisible()) return frame;
     }
@@ -98,6 +121,8 @@ void BM_AutoplayLevel0(benchmark::State& state) {
     }
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
     state.counters["frames"] = double(frames);
+    state.counters["battle_sim_per_wall"] =
+        g_battleWall > 0 ? double(g_battleFrames) * 0.02 / g_battleWall : 0;
     state.counters["battle_s"] = battleTime / double(state.iterations());
     state.counters["won"] = won ? 1 : 0;
     Director::instance().reset();

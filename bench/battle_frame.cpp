@@ -4,15 +4,18 @@
 // iteration measures
 //   frame: the whole engine frame, logic and drawing (what the player waits for)
 //   draw:  the node tree drawn through the engine's SDL back end
-//   raw:   the same draw list (recorded from the engine) sent straight to
-//          SDL_RenderGeometry, the floor any 2D engine on SDL has to pay.
+//   raw:   the same draw list (recorded from the engine) sent straight to SDL:
+//          upright pictures as plain copies, the rest as SDL_RenderGeometry,
+//          the floor any 2D engine on SDL has to pay.
 // Counters: frame_ms, draw_ms, raw_ms, draw_vs_raw (goal: within 1.2x, frame
 // under 5 ms), actors (battle actors on stage), draw_calls.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -49,6 +52,11 @@ public:
         std::vector<int> indices;
         bool clip = false;
         SDL_Rect clipRect{};
+        // An upright picture: a plain copy, as SDL's fastest path draws it.
+        bool copy = false;
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        int flip = SDL_FLIP_NONE;
     };
 
     explicit RecordingRenderer(SdlRenderer& real) : real_(real) {}
@@ -75,14 +83,27 @@ public:
         const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
         for (int k = 0; k < 4; ++k) c.vertices.push_back(vertex(corners[k], tint, uv[k]));
         c.indices = {0, 1, 2, 0, 2, 3};
+        const SDL_Vertex* v = c.vertices.data();
+        auto same = [](float a, float b) { return std::fabs(a - b) <= 1e-3f; };
+        if (same(v[0].position.y, v[1].position.y) && same(v[1].position.x, v[2].position.x) &&
+            same(v[2].position.y, v[3].position.y) && same(v[3].position.x, v[0].position.x)) {
+            const float xl = v[0].position.x, xr = v[1].position.x, yb = v[0].position.y,
+                        yt = v[3].position.y;
+            c.copy = true;
+            c.flip = (xr < xl ? SDL_FLIP_HORIZONTAL : 0) | (yt > yb ? SDL_FLIP_VERTICAL : 0);
+            c.dst = {std::min(xl, xr), std::min(yt, yb), std::fabs(xr - xl), std::fabs(yb - yt)};
+            c.src = {int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                     int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+        }
         commands.push_back(std::move(c));
     }
-    void drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices, const std::vector<int>& indices,
-                       BlendMode blend) override {
+    void drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices,
+                       const std::vector<int>& indices, BlendMode blend) override {
         real_.drawTriangles(texture, vertices, indices, blend);
         if (depth_ > 0) return;
         Command c = start(texture, blend);
-        for (const TexturedVertex& v : vertices) c.vertices.push_back(vertex(v.position, v.color, {v.uv.x, v.uv.y}));
+        for (const TexturedVertex& v : vertices)
+            c.vertices.push_back(vertex(v.position, v.color, {v.uv.x, v.uv.y}));
         c.indices = indices;
         commands.push_back(std::move(c));
     }
@@ -91,7 +112,8 @@ public:
         if (depth_ > 0 || points.size() < 3) return;
         Command c = start(nullptr, BlendMode::Alpha);
         for (const Vec2& p : points) c.vertices.push_back(vertex(p, color, {0.f, 0.f}));
-        for (size_t i = 1; i + 1 < points.size(); ++i) c.indices.insert(c.indices.end(), {0, int(i), int(i + 1)});
+        for (size_t i = 1; i + 1 < points.size(); ++i)
+            c.indices.insert(c.indices.end(), {0, int(i), int(i + 1)});
         commands.push_back(std::move(c));
     }
     void drawPolyline(const std::vector<Vec2>& points, bool closed, Color4B color, float width) override {
@@ -101,8 +123,10 @@ public:
     void pushClipRect(const Rect& world) override {
         real_.pushClipRect(world);
         const Vec2 a = real_.designToPixel(world.origin);
-        const Vec2 b = real_.designToPixel({world.origin.x + world.size.width, world.origin.y + world.size.height});
-        SDL_Rect r{int(std::min(a.x, b.x)), int(std::min(a.y, b.y)), int(std::abs(b.x - a.x)), int(std::abs(b.y - a.y))};
+        const Vec2 b =
+            real_.designToPixel({world.origin.x + world.size.width, world.origin.y + world.size.height});
+        SDL_Rect r{int(std::min(a.x, b.x)), int(std::min(a.y, b.y)), int(std::abs(b.x - a.x)),
+                   int(std::abs(b.y - a.y))};
         if (!clips_.empty()) SDL_IntersectRect(&clips_.back(), &r, &r);
         clips_.push_back(r);
     }
@@ -133,6 +157,15 @@ public:
             else if (clipped)
                 SDL_RenderSetClipRect(r, nullptr), clipped = false;
             if (c.texture) SDL_SetTextureBlendMode(c.texture, c.blend);
+            if (c.copy && c.texture) {
+                const SDL_Color& col = c.vertices[0].color;
+                SDL_SetTextureColorMod(c.texture, col.r, col.g, col.b);
+                SDL_SetTextureAlphaMod(c.texture, col.a);
+                SDL_RenderCopyExF(r, c.texture, &c.src, &c.dst, 0.0, nullptr, SDL_RendererFlip(c.flip));
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+                continue;
+            }
             SDL_RenderGeometry(r, c.texture, c.vertices.data(), int(c.vertices.size()), c.indices.data(),
                                int(c.indices.size()));
         }
@@ -168,11 +201,21 @@ void postBot(long frame) {
     auto& d = Director::instance().getEventDispatcher();
     for (const BotInput& b : inputs) {
         switch (b.kind) {
-            case BotInput::Kind::TouchDown: d.postTouchBegan(b.id, b.point); break;
-            case BotInput::Kind::TouchMove: d.postTouchMoved(b.id, b.point); break;
-            case BotInput::Kind::TouchUp: d.postTouchEnded(b.id, b.point); break;
-            case BotInput::Kind::KeyDown: d.postKeyPressed(b.key); break;
-            case BotInput::Kind::KeyUp: d.postKeyReleased(b.key); break;
+            case BotInput::Kind::TouchDown:
+                d.postTouchBegan(b.id, b.point);
+                break;
+            case BotInput::Kind::TouchMove:
+                d.postTouchMoved(b.id, b.point);
+                break;
+            case BotInput::Kind::TouchUp:
+                d.postTouchEnded(b.id, b.point);
+                break;
+            case BotInput::Kind::KeyDown:
+                d.postKeyPressed(b.key);
+                break;
+            case BotInput::Kind::KeyUp:
+                d.postKeyReleased(b.key);
+                break;
         }
     }
 }
@@ -222,7 +265,8 @@ struct Battle {
         // Into the level until a fight is on screen.
         for (int i = 0; i < 3000; ++i) {
             step(nullptr);
-            if (dynamic_cast<GameScene*>(director.getRunningScene()) && actorsOnStage() >= 8 && i > 400) break;
+            if (dynamic_cast<GameScene*>(director.getRunningScene()) && actorsOnStage() >= 8 && i > 400)
+                break;
         }
     }
     void step(Renderer* r) {
