@@ -18,6 +18,7 @@
 #include "hosts/common/ControlMapping.h"
 #include "hosts/common/game_host.h"
 #include "hosts/common/host_options.h"
+#include "hosts/common/screenshot_key.h"
 #include "hosts/common/sdl_input.h"
 #include "platform/HostBridge.h"
 
@@ -137,6 +138,10 @@ struct DesktopHost {
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) {
                     if (e.type == SDL_KEYDOWN) toggleFullscreen();
+                    break;
+                }
+                if (e.key.keysym.sym == SDLK_F12) {
+                    if (e.type == SDL_KEYDOWN) hosts::saveSceneScreenshot();
                     break;
                 }
                 auto key = hosts::keyFromSdl(e.key.keysym.sym);

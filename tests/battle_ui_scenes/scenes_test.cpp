@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/CGScene.h"
@@ -21,7 +23,9 @@
 #include "engine/core/file_system.h"
 #include "engine/core/kv_store.h"
 #include "engine/core/scene.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/ui/widgets.h"
+#include "hosts/common/screenshot_key.h"
 
 namespace {
 
@@ -182,6 +186,31 @@ TEST_F(ScenesTest, TheIntroLeadsToTheHubOnceThePrologueIsCleared) {
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getSceneId(), 1);
     EXPECT_EQ(GlobalsData::_curLevel, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScenesTest, TheScreenshotKeyWritesNumberedPicturesOfTheRunningScene) {
+    std::unique_ptr<engine::SdlRenderer> renderer(engine::SdlRenderer::createOffscreen(1280, 720));
+    ASSERT_NE(renderer, nullptr);
+    renderer->setDesignSize({1280, 720});
+    engine::Director::instance().setRenderer(renderer.get());
+    engine::Director::instance().runWithScene(MenuScene::createScene());
+    step(5);
+    const std::string folder = dir_ + "shots";
+    const std::string first = hosts::saveSceneScreenshot(folder);
+    const std::string second = hosts::saveSceneScreenshot(folder);
+    engine::Director::instance().setRenderer(nullptr);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second) << "a second picture does not overwrite the first";
+    for (const std::string& path : {first, second}) {
+        std::ifstream png(path, std::ios::binary);
+        char sig[8] = {};
+        png.read(sig, 8);
+        EXPECT_EQ(std::string(sig + 1, 3), "PNG") << path;
+    }
 }
 
 }  // namespace
