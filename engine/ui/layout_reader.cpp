@@ -87,12 +87,15 @@ public:
     const Value* get(const Value& obj, const char* key) {
         int id = idForLiteral(key);
         if (id < 0) return scan(obj, key);
-        if (&obj != indexed_) reindex(obj);
-        const Slot& slot = slots_[size_t(id)];
-        return slot.stamp == stamp_ ? slot.value : nullptr;
+        // Two objects stay indexed: a node and the small object inside it
+        // (an outline, a title) are read by turns.
+        size_t e = entries_[0].obj == &obj ? 0 : entries_[1].obj == &obj ? 1 : reindex(obj);
+        lastUsed_ = e;
+        const Slot& slot = entries_[e].slots[size_t(id)];
+        return slot.stamp == entries_[e].stamp ? slot.value : nullptr;
     }
-    // Forget the indexed object (its document is about to go away).
-    void reset() { indexed_ = nullptr; }
+    // Forget the indexed objects (their document is about to go away).
+    void reset() { entries_[0].obj = entries_[1].obj = nullptr; }
 
 private:
     static const Value* scan(const Value& obj, const char* key) {
@@ -123,35 +126,44 @@ private:
         int id = names_.find(key, length);
         if (id < 0 && names_.count < kMaxKeys) {
             id = names_.insert(key, length);
-            indexed_ = nullptr;  // the new key was not indexed yet
+            reset();  // the new key was not indexed yet
         }
         return id;
     }
-    void reindex(const Value& obj) {
-        ++stamp_;  // invalidates every slot at once
-        indexed_ = &obj;
-        if (!obj.IsObject()) return;
+    // Indexes `obj` in place of the entry used less recently; its number.
+    size_t reindex(const Value& obj) {
+        const size_t e = 1 - lastUsed_;
+        Entry& entry = entries_[e];
+        entry.stamp = ++stamp_;  // invalidates every slot of the entry at once
+        entry.obj = &obj;
+        if (!obj.IsObject()) return e;
         for (auto m = obj.MemberBegin(); size_t(m - obj.MemberBegin()) < obj.MemberCount(); ++m) {
             int id = names_.find(m->name.GetString(), m->name.GetStringLength());
             if (id < 0) continue;
-            Slot& slot = slots_[size_t(id)];
+            Slot& slot = entry.slots[size_t(id)];
             // The first of duplicate keys wins, as with a scan.
-            if (slot.stamp != stamp_) slot = {stamp_, &m->value};
+            if (slot.stamp != entry.stamp) slot = {entry.stamp, &m->value};
         }
+        return e;
     }
 
     struct Slot {
         uint64_t stamp = 0;
         const Value* value = nullptr;
     };
+    struct Entry {
+        const Value* obj = nullptr;
+        uint64_t stamp = 0;
+        std::array<Slot, kMaxKeys> slots{};
+    };
     struct Address {
         const char* key = nullptr;
         int id = -1;
     };
     static constexpr size_t kAddressSlots = 512;
-    const Value* indexed_ = nullptr;
+    std::array<Entry, 2> entries_{};
+    size_t lastUsed_ = 0;
     uint64_t stamp_ = 1;
-    std::array<Slot, kMaxKeys> slots_{};
     std::array<Address, kAddressSlots> addresses_{};
     // Key names the code asks for, by FNV-1a hash with linear probing.
     struct NameTable {
