@@ -16,6 +16,7 @@
 #include "app/LoadingScene.h"
 #include "app/globals_data.h"
 #include "battle_ui/BattleSummary.h"
+#include "data/GameData.h"
 #include "engine/armature/armature_library.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/clock.h"
@@ -100,6 +101,11 @@ bool openRequestedLevel(const HostOptions& options) {
     GlobalsData::_curFightingType = options.difficulty;
     GlobalsData::_heroIDP01 = options.heroes.size() > 0 ? options.heroes[0] : -1;
     GlobalsData::_heroIDP02 = options.heroes.size() > 1 ? options.heroes[1] : -1;
+    // A level opened directly is played as one after the prologue: while the
+    // first-run prologue flag stands the heroes cannot die and every win is
+    // graded and recorded as the prologue's (no level progress is saved).
+    if (*options.level >= 0 && GameData::getInstance()->getIsShiWan())
+        GameData::getInstance()->saveIsShiWan(false);
     LoadingScene* loading = LoadingScene::createScene(0);
     if (!loading) {
         engine::logError("--level %d: the level could not be opened", *options.level);
@@ -177,6 +183,25 @@ bool readWholeFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
+void configureAutoPlay(const HostOptions& options, bool flow) {
+    AutoPlay& bot = AutoPlay::instance();
+    bot.reset();
+    bot.setEnabled(options.autoplay);
+    if (options.level)
+        bot.setLevelFlow(flow, 0, -1, options.heroes.empty() ? 0 : options.heroes[0]);
+    else
+        bot.setLevelFlow(flow, 0, options.autoplayLast, 0);
+}
+
+void postAutoPlayFrame(long frame) {
+    AutoPlay& bot = AutoPlay::instance();
+    if (!bot.isEnabled() && !bot.isLevelFlow()) return;
+    std::vector<BotInput> inputs;
+    bot.think(frame, inputs);
+    for (const BotInput& b : inputs)
+        postEvent(fromBot(b, frame), engine::Director::instance().getEventDispatcher());
+}
+
 int runHeadless(const HostOptions& given) {
     HostOptions options = given;
     // A replay brings its own seed, options and input.
@@ -208,15 +233,8 @@ int runHeadless(const HostOptions& given) {
     setupEngine(options);
 
     const bool flow = replay ? replay->flow : options.autoplay;
+    configureAutoPlay(options, flow);
     AutoPlay& bot = AutoPlay::instance();
-    bot.reset();
-    bot.setEnabled(options.autoplay);
-    // From the title the flow plays levels 0..5 after the prologue; a single
-    // --level run ends when the battle has been left.
-    if (options.level)
-        bot.setLevelFlow(flow, 0, -1, options.heroes.empty() ? 0 : options.heroes[0]);
-    else
-        bot.setLevelFlow(flow, 0, options.autoplayLast, 0);
     BattleSummary::clear();
 
     ReplayRecorder recorder;

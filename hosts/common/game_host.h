@@ -26,6 +26,13 @@ std::string summaryLine(long framesRun, bool ended);
 // (logged) when the level cannot be opened; the first scene then stays.
 bool openRequestedLevel(const HostOptions& options);
 
+// --autoplay: turns the bot on (and the level flow: from the title, levels
+// 0..autoplayLast after the prologue; with --level, the run ends when the
+// battle has been left). `flow` alone keeps the flow without the bot (replays).
+void configureAutoPlay(const HostOptions& options, bool flow);
+// The bot's inputs for `frame`, posted to the dispatcher (for the next step).
+void postAutoPlayFrame(long frame);
+
 // Runs the headless game; returns the process exit code.
 int runHeadless(const HostOptions& options);
 

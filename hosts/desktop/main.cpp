@@ -245,6 +245,8 @@ struct DesktopHost {
             return 1;
         }
         if (!hosts::openRequestedLevel(options)) return 1;
+        if (options.autoplay) hosts::configureAutoPlay(options, true);
+        long frame = 0;
 
         const double dt = director.getAnimationInterval();
         const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -265,6 +267,7 @@ struct DesktopHost {
                 // Only the last step of a catch-up is drawn.
                 bool last = now < next + stepTicks || steps + 1 == kMaxCatchUpSteps;
                 director.setRenderer(last ? renderer.get() : nullptr);
+                if (options.autoplay) hosts::postAutoPlayFrame(++frame);
                 director.mainLoopStep(float(dt));
                 next += stepTicks;
                 ++steps;
