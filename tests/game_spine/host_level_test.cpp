@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "hosts/common/game_host.h"
 #include "hosts/common/host_options.h"
+#include "spine_env.h"
 
 TEST(HostLevelOptions, ParsesLevelDifficultyAndParty) {
     std::string error;
@@ -43,5 +45,38 @@ TEST(HostLevelOptions, RejectsBadValues) {
         std::string error;
         EXPECT_FALSE(hosts::parseOptions(args, error)) << args.back();
         EXPECT_FALSE(error.empty());
+    }
+}
+
+class HostOpenLevelTest : public SpineEnvTest {
+protected:
+    void TearDown() override {
+        engine::AutoreleasePool::instance().drain();
+        engine::Director::instance().reset();
+        engine::AutoreleasePool::instance().drain();
+        SpineEnvTest::TearDown();
+    }
+};
+
+TEST_F(HostOpenLevelTest, ALevelOpenedDirectlyIsPlayedAsOneAfterThePrologue) {
+    // On a fresh save the prologue flag stands; a level opened from the
+    // command line must not keep it (heroes that cannot die, every win graded
+    // as the prologue's and no level progress saved).
+    struct Case {
+        int level;
+        bool flagAfter;
+    } cases[] = {{3, false}, {0, false}, {-1, true}};
+    for (const Case& c : cases) {
+        GameData::getInstance()->saveIsShiWan(true);
+        std::string error;
+        auto o = hosts::parseOptions({"--headless", "--level", std::to_string(c.level)}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_TRUE(hosts::openRequestedLevel(*o));
+        EXPECT_EQ(GlobalsData::_curLevel, c.level);
+        EXPECT_EQ(GameData::getInstance()->getIsShiWan(), c.flagAfter) << c.level;
+        GameData::getInstance()->readIsShiWan();
+        EXPECT_EQ(GameData::getInstance()->getIsShiWan(), c.flagAfter) << "stored, level " << c.level;
+        engine::AutoreleasePool::instance().drain();
+        engine::Director::instance().reset();
     }
 }
