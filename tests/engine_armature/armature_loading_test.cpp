@@ -284,6 +284,8 @@ TEST_F(ArmatureLoading, AsyncRequestsEachCompleteOnceAlsoWhenAlreadyLoaded) {
                              [&](bool ok) { done.push_back(ok ? "same" : "same-failed"); });
     EXPECT_TRUE(done.empty()) << "never called back from inside the request";
     ASSERT_TRUE(lib.waitForAsync(10.0));
+    // Each request reports once; the two finish in whichever order the worker does.
+    std::sort(done.begin(), done.end());
     EXPECT_EQ(done, (std::vector<std::string>{"pair", "same"}));
     EXPECT_TRUE(lib.hasArmature("demo"));
     EXPECT_NE(SpriteFrameCache::instance().getSpriteFrameByName("demo_fist.png"), nullptr);
