@@ -6,8 +6,9 @@ Conventions the game reads (kept here so the map files stay honest):
   decoration layers whose name starts with "zs";
 - for "hero"/"field"/"enemy"/"boss" the game uses the rectangle's bottom-left corner
   (y measured from the map bottom); for "zs" decorations it uses the rectangle's TOP edge
-  as the base line of the picture or armature, so a piece standing on the ground has its
-  rectangle's top edge on the ground line and the rectangle hangs below it;
+  as the base line of a picture, so a picture standing on the ground has its rectangle's
+  top edge on the ground line and the rectangle hangs below it; an armature piece sits
+  half its rectangle left of and below that corner (see ARM_BOX);
 - every field is full height and at least 1280 wide (the activation zone starts 300 points
   inside a field); every wave activates as soon as it is the current one ("5activation" is
   the field width); bosses belong to wave 1 of the last field, which always has enemies;
@@ -24,6 +25,12 @@ H = design.DESIGN_H
 G = design.GROUND_Y
 
 PROLOGUE = -1
+
+# Rectangle of an animated or breakable piece. The piece is a node with its anchor in the
+# middle of this rectangle and its armature at the rectangle's lower-left corner, i.e. half
+# a rectangle left of and below the recorded point; the object is moved by that half so the
+# armature's origin (its foot) lands on the planned spot and on the ground line.
+ARM_BOX = 100
 
 
 def _fields_count(c, j):
@@ -120,7 +127,7 @@ def plan_level(level):
     px = 120
     while px < plan["width"] - 300:
         name, w_, h_ = statics[rng.randrange(len(statics))]
-        plan["statics"].append(dict(name=name, x=px, w=w_, h=h_, base=G + rng.choice([0, 20, 40]),
+        plan["statics"].append(dict(name=name, x=px, w=w_, h=h_, base=G + rng.choice([0, 6, 12]),
                                     flip=rng.randrange(2)))
         px += w_ + 180 + 40 * rng.randrange(0, 10)
     anim_names = design.DECOR_ANIM_BY_CHAPTER[c]
@@ -240,13 +247,13 @@ def render_tmx(plan):
                           props=_Props().int("0type", 0).int("1layer", 0).int("2clearing", 0)
                           .str("3name", s["name"]).int("4fanxiang", s["flip"]))
                      for s in plan["statics"]])
-    group("zsanim", [dict(name=a["name"], x=a["x"], y=H - G, w=100, h=100,
+    group("zsanim", [dict(name=a["name"], x=a["x"] + ARM_BOX // 2, y=H - G - ARM_BOX // 2, w=ARM_BOX, h=ARM_BOX,
                           props=_Props().int("0type", 1).int("1layer", 0).int("2clearing", 0)
                           .str("3filename", a["name"])
                           .str("4listname", _anim_movement(a["name"]))
                           .int("5fanxiang", a["flip"]).float("6suofang", a["scale"]))
                      for a in plan["anims"]])
-    group("zsbreak", [dict(name=b["name"], x=b["x"], y=H - G, w=100, h=100,
+    group("zsbreak", [dict(name=b["name"], x=b["x"] + ARM_BOX // 2, y=H - G - ARM_BOX // 2, w=ARM_BOX, h=ARM_BOX,
                            props=_Props().int("0type", 2).int("1layer", 0).int("2clearing", 1)
                            .str("3filename", b["name"]).str("4listname", b["movement"])
                            .int("5fanxiang", 0).float("6suofang", 1.0).int("7hp", b["hp"])
