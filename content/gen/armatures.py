@@ -58,7 +58,8 @@ def dajitx():
     arm.picture("dj_ring.png", E.ring((255, 240, 200), 160))
     arm.picture("dj_hit0.png", E.spark((255, 230, 120), 110, 8))
     arm.picture("dj_hit1.png", E.spark((255, 120, 80), 130, 6))
-    arm.picture("dj_chain.png", E.word_picture("HITS", (255, 220, 80), 40))
+    chain_word = E.word_picture("COMBO", (255, 220, 80), 40)
+    arm.picture("dj_chain.png", chain_word)
     arm.picture("dj_dmg.png", E.word_picture("DAMAGE", (255, 120, 90), 30))
     arm.picture("dj_flash.png", E.spark((255, 255, 255), 300, 12))
     arm.picture("dj_ribbon.png", ribbon_pic(420, 90))
@@ -70,11 +71,13 @@ def dajitx():
     mv.key("puff", 30, display=0, y=100, scaleX=1.6, scaleY=1.4, opacity=0)
     mv.key("ring", 0, display=0, y=60, scaleX=0.2, scaleY=0.1, tween="quadOut")
     mv.key("ring", 20, display=0, y=60, scaleX=1.8, scaleY=0.6, opacity=0)
-    # The layer centres the chain digits 180 points from the frame's left edge and the damage
-    # digits right of its middle, so the words sit beside them on a ribbon as wide as the frame.
+    # The layer centres the chain digits 180 points from the frame's left edge, which lands
+    # them about 100 points right of this armature's origin (two or three digits reach back
+    # to about +20), and puts the damage digits right of the middle; so both words end left
+    # of the origin and the numbers follow them on a ribbon as wide as the frame.
     mv = arm.movement("1zhantx", 70)
     pop(mv, "ribbon", 70, 0, 0, 1.2, 1.0)
-    pop(mv, "chain", 70, 130, 0, 1.5, 1.0)
+    pop(mv, "chain", 70, 10 - chain_word.w / 2, 0, 1.5, 1.0)
     for k in (0, 1):
         mv = arm.movement("hit%d" % k, 14)
         b = "spark%d" % k
