@@ -15,11 +15,11 @@
 #include <string>
 
 #include "app/LayerBase.h"
+#include "data/SpriteEquip.h"  // the box's item is held (RefPtr needs the whole type)
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 class GameScene;
-class SpriteEquip;
 
 namespace engine {
 class Node;
