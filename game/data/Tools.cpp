@@ -5,6 +5,7 @@
 
 #include "data/GameRandom.h"
 #include "data/TextTable.h"
+#include "engine/core/clock.h"
 
 std::string Tools::getUTF8String(const std::string& key) {
     return texttable::lookup("font/utf8strings.xml", key);
@@ -29,7 +30,8 @@ std::string Tools::countDownText(float seconds) {
     return text + std::to_string(secs);
 }
 
-long long Tools::getCurrentTime() { return static_cast<long long>(std::time(nullptr)); }
+// Through the engine clock, which the headless runner fixes for exact replays.
+long long Tools::getCurrentTime() { return static_cast<long long>(engine::Clock::now()); }
 
 int Tools::getSystemTimeDay() { return static_cast<int>(getCurrentTime() / 86400); }
 
