@@ -1,6 +1,7 @@
 // Whole-game runs: two heroes fight through each chapter's boss level in the
-// headless host with a scripted player (walk right with the stick, attack
-// four times, now and then a skill) and win. Needs the journey executable of
+// headless host, played by the autoplay bot through the player's own touches
+// (stick, attack, skills, and the failure layer's revive: the heroes can
+// die), and win. Needs the journey executable of
 // this build and the generated content; skipped without them.
 
 #include <gtest/gtest.h>
@@ -13,32 +14,6 @@
 #include <string>
 
 namespace {
-
-// The HUD's controls in design points (origin bottom-left): the stick's
-// centre, the attack button and the four skill buttons.
-constexpr int kStickX = 170, kStickY = 150;
-constexpr int kAttackX = 1160, kAttackY = 120;
-constexpr int kSkills[4][2] = {{1015, 195}, {1020, 305}, {1120, 300}, {1222, 270}};
-
-std::string scriptedPlayer(int frames) {
-    std::ostringstream s;
-    int skill = 0;
-    for (int f = 20, round = 0; f < frames; f += 40, ++round) {
-        s << f << " touch-down 1 " << kStickX << ' ' << kStickY << '\n';
-        s << f + 1 << " touch-move 1 " << kStickX + 90 << ' ' << kStickY << '\n';
-        s << f + 18 << " touch-up 1 " << kStickX + 90 << ' ' << kStickY << '\n';
-        for (int k = 0; k < 4; ++k) {
-            s << f + 20 + 5 * k << " touch-down 2 " << kAttackX << ' ' << kAttackY << '\n';
-            s << f + 22 + 5 * k << " touch-up 2 " << kAttackX << ' ' << kAttackY << '\n';
-        }
-        if (round % 6 == 0) {
-            const int* b = kSkills[skill++ % 4];
-            s << f + 39 << " touch-down 3 " << b[0] << ' ' << b[1] << '\n';
-            s << f + 40 << " touch-up 3 " << b[0] << ' ' << b[1] << '\n';
-        }
-    }
-    return s.str();
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -68,14 +43,12 @@ protected:
     // Runs one level with both heroes; the headless summary line.
     std::string fight(int level, int frames) {
         const std::string tag = std::to_string(level);
-        const std::string input = dir_ + "/input" + tag + ".txt";
-        std::ofstream(input) << scriptedPlayer(frames);
         const std::string out = dir_ + "/out" + tag + ".txt";
         const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy JW_SILENT_AUDIO=1 '" + journey_ +
                                 "' --headless --level " + tag + " --heroes 0,1 --seed 1 --frames " +
                                 std::to_string(frames) + " --data-dir '" + dir_ + "/data" + tag +
-                                "' --resources '" + JW_SOURCE_DIR + "' --input '" + input + "' > '" + out +
-                                "' 2> '" + dir_ + "/err" + tag + ".txt'";
+                                "' --resources '" + JW_SOURCE_DIR + "' --autoplay > '" + out + "' 2> '" +
+                                dir_ + "/err" + tag + ".txt'";
         const int rc = std::system(cmd.c_str());
         EXPECT_EQ(rc, 0) << "level " << level << ": "
                          << readFile(dir_ + "/err" + tag + ".txt").substr(0, 2000);
@@ -92,7 +65,7 @@ protected:
 
 TEST_F(BossFightTest, TwoHeroesBeatEveryChapterBoss) {
     // Level of each chapter's boss (boss types 0..5) and a frame budget with
-    // room to spare over what the scripted player needs.
+    // room to spare over what the bot needs.
     const struct {
         int level;
         int frames;
