@@ -624,6 +624,8 @@ BATTLE_LOADS = ([("arm/dajitxanimation/dajitxanimation", 3), ("arm/shuziAnimatio
                  ("arm/arrowAnimation/arrowAnimation", 3), ("arm/transfergateAnimation/transfergateAnimation", 3)] +
                 [("arm/%dhskillword/%dhskillword" % (h + 1, h + 1), 3) for h in range(3)] +
                 [("hero/%s/%s" % (n, n), 3) for n in ("wukong", "longnv", "tangseng")])
+HUB_LOADS = [(p, 3) for p in ("cganimation/cganimation", "lianzhianmation/lianzhianmation", "temple/temple",
+                                "uianmation/ZI/tx3", "uianmation/uianmation", "ui0/icon", "zdc3/zdc3")]
 COMMON_LOADS = [("arm/d3ice/d3ice", 3), ("plist/uisound", 1), ("arm/iconAnimation/iconAnimation", 3),
                 ("arm/goodsAnimation/goodsAnimation", 3), ("arm/TX/TX", 3)]
 
@@ -681,7 +683,7 @@ def check_frame_sheet(path):
 
 
 def check_load_lists():
-    for path, kind in BATTLE_LOADS + COMMON_LOADS:
+    for path, kind in BATTLE_LOADS + HUB_LOADS + COMMON_LOADS:
         if kind == 1:
             check_frame_sheet(path)
         elif not armature_exists(path):

@@ -351,6 +351,8 @@ def main():
     check_named(rd, "uianmation/uianmation", ["ui-1", "ui-2", "ui-3", "ui-4", "ui-5", "JQ", "YB"])
     check_named(rd, "fengmianAnimation/fengmianAnimation", count=4, one_shot={"cloudin", "flash"})
     check_named(rd, "cganimation/cganimation", count=1)
+    for path in ("lianzhianmation/lianzhianmation", "temple/temple", "uianmation/ZI/tx3", "ui0/icon", "zdc3/zdc3"):
+        check_named(rd, path, count=1)
     check_named(rd, "duihuaAnimation/duihuaAnimation", list(D.SPEAKERS))
     for a in D.DECOR_ANIM:
         check_named(rd, "decoanim/%s/%s" % (a["name"], a["name"]), [a["movement"]])

@@ -719,6 +719,74 @@ def portrait_anim():
     return arm
 
 
+# ---------------------------------------------------------------- hub preloads
+# The loading scene preloads these five for the hub screens on every visit towards the hub;
+# they are small looping pieces a hub layout can place (a missing one would only be skipped,
+# with a warning per visit).
+def _loop(mv, bone, dur, y=(0, 0), s=(1, 1), rot=(0, 0), op=(255, 255)):
+    mid = dur // 2
+    mv.key(bone, 0, display=0, y=y[0], scaleX=s[0], scaleY=s[0], rotation=rot[0], opacity=op[0], tween="sineInOut")
+    mv.key(bone, mid, display=0, y=y[1], scaleX=s[1], scaleY=s[1], rotation=(rot[0] + rot[1]) / 2, opacity=op[1], tween="sineInOut")
+    mv.key(bone, dur, display=0, y=y[0], scaleX=s[0], scaleY=s[0], rotation=rot[1], opacity=op[0])
+
+
+def lianzhi_anim():
+    """Refining furnace fire: "burn" loops, "flare" is a one-shot burst."""
+    arm = single("lianzhianmation", {"glow": ("lz_glow.png", E.spark((255, 170, 60), 160, 10), 0),
+                                      "fire": ("lz_fire.png", E.flame((255, 120, 30), 90, 120), 0)}, [])
+    mv = arm.movement("burn", 40, True)
+    _loop(mv, "glow", 40, s=(0.9, 1.05), op=(150, 220))
+    _loop(mv, "fire", 40, y=(50, 56), s=(1, 1.08))
+    mv = arm.movement("flare", 30)
+    mv.key("glow", 0, display=0, scaleX=0.6, scaleY=0.6, tween="quadOut")
+    mv.key("glow", 30, display=0, scaleX=1.8, scaleY=1.8, opacity=0)
+    mv.key("fire", 0, display=0, y=50, scaleX=1, scaleY=1, tween="quadOut")
+    mv.key("fire", 30, display=0, y=70, scaleX=1.4, scaleY=1.6, opacity=0)
+    return arm
+
+
+def temple_anim():
+    """The hub's temple with a breathing halo behind it ("idle", looping)."""
+    from .pictures import pagoda
+    cv = Canvas(240, 260)
+    pagoda(cv, 120, 258, 1.0, (170, 50, 35, 255), (60, 40, 35, 255))
+    arm = single("temple", {"halo": ("tp_halo.png", E.ring((255, 220, 120), 200), 0),
+                            "temple": ("tp_temple.png", cv.outline((30, 15, 10), 1), 0)}, [])
+    mv = arm.movement("idle", 120, True)
+    _loop(mv, "halo", 120, y=(170, 170), s=(0.95, 1.1), op=(120, 220))
+    _loop(mv, "temple", 120, y=(130, 130))
+    return arm
+
+
+def tx3_anim():
+    """A twinkle over a title word ("shine", looping)."""
+    arm = single("tx3", {"star": ("tx3_star.png", E.spark((255, 250, 210), 90, 4), 0)}, [])
+    mv = arm.movement("shine", 50, True)
+    _loop(mv, "star", 50, s=(0.2, 1.0), rot=(0, 90), op=(0, 255))
+    return arm
+
+
+def ui_icon_anim():
+    """A pulsing ring that marks a hub button ("pulse", looping)."""
+    arm = single("icon", {"ring": ("ic_ring.png", E.ring((255, 210, 90), 110), 0)}, [])
+    mv = arm.movement("pulse", 60, True)
+    _loop(mv, "ring", 60, s=(0.9, 1.15), op=(255, 90))
+    return arm
+
+
+def zdc3_anim():
+    """A slowly turning golden wheel behind the battle entry ("turn", looping)."""
+    arm = single("zdc3", {"wheel": ("zdc_wheel.png", E.spark((250, 200, 80), 180, 12), 0)}, [])
+    mv = arm.movement("turn", 240, True)
+    mv.key("wheel", 0, display=0, rotation=0, opacity=200)
+    mv.key("wheel", 240, display=0, rotation=360, opacity=200)
+    return arm
+
+
+HUB_ARMATURES = [("lianzhianmation/lianzhianmation", lianzhi_anim), ("temple/temple", temple_anim),
+                 ("uianmation/ZI/tx3", tx3_anim), ("ui0/icon", ui_icon_anim), ("zdc3/zdc3", zdc3_anim)]
+
+
 # ---------------------------------------------------------------- generate
 def actor_armatures():
     """(path, Arm) of every battle actor armature (heroes, enemies, bosses)."""
@@ -755,6 +823,7 @@ def other_armatures():
             ("resui", "fengmianAnimation/fengmianAnimation", title_anim()),
             ("resui", "cganimation/cganimation", cartoon_anim()),
             ("resui", "duihuaAnimation/duihuaAnimation", portrait_anim())]
+    out += [("resui", path, make()) for path, make in HUB_ARMATURES]
     for arm in deco_anims():
         out.append(("res", "decoanim/%s/%s" % (arm.name, arm.name), arm))
     return out

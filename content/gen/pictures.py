@@ -545,6 +545,34 @@ def splash_logo():
     return cv
 
 
+def splash_advice():
+    """The first splash: the studio's play-time advice, shown for three seconds at launch."""
+    cv = Canvas(W, H)
+    sky(cv, (245, 238, 222), (225, 210, 185))
+    cv.rect(240, 200, 800, 4, (150, 100, 60, 255))
+    cv.rect(240, 516, 800, 4, (150, 100, 60, 255))
+    lines = [("PLAY IN MODERATION", 44, (120, 40, 25)), ("REST YOUR EYES NOW AND THEN", 28, (90, 60, 40)),
+             ("A GOOD JOURNEY TAKES ITS TIME", 28, (90, 60, 40))]
+    y = 250
+    for t, size, col in lines:
+        draw_text(cv, t, 640 - text_width(t, size) / 2, y, size, col, width=max(3, size // 8))
+        y += size + 50
+    return cv
+
+
+def pick_mark():
+    """Hero-select pick mark: a gold disc with a tick."""
+    ss = 2
+    d = 64
+    cv = Canvas(d * ss, d * ss)
+    r = d * ss / 2
+    cv.circle(r, r, r - 1, INK)
+    cv.circle(r, r, r - 4 * ss, (235, 185, 60), grad=((255, 225, 120), (200, 140, 30), 0, d * ss))
+    cv.polyline([(18 * ss, 33 * ss), (28 * ss, 44 * ss), (47 * ss, 21 * ss)], 9 * ss, INK)
+    cv.polyline([(18 * ss, 33 * ss), (28 * ss, 44 * ss), (47 * ss, 21 * ss)], 5 * ss, (255, 255, 255))
+    return cv.downsample(ss)
+
+
 def interlude_line(k):
     lines = ["FIVE HUNDRED YEARS UNDER THE MOUNTAIN", "A MONK FROM THE EAST COMES TO SET HIM FREE", "THE JOURNEY TO THE WEST BEGINS"]
     t = lines[k]
@@ -608,6 +636,7 @@ def thumb_pic(d, base, ring):
 # Pictures the layouts use (resui/uipic/...). Layout code refers to them by these names.
 def ui_pictures():
     out = {}
+    out["waipng/ui05.png"] = pick_mark()
     out["uipic/btn_attack.png"] = round_button(150, (200, 50, 35), sym_fist)
     out["uipic/btn_attack_p.png"] = round_button(150, (200, 50, 35), sym_fist, pressed=True)
     out["uipic/btn_jump.png"] = round_button(104, (60, 130, 200), sym_jump)
@@ -754,6 +783,7 @@ def title_picture():
 def battle_pictures():
     """Pictures under "res" that the battle and the hub code name directly."""
     out = {}
+    out["image/fcm_logo1.png"] = splash_advice()
     out["image/fcm_logo.png"] = splash_logo()
     out["image/gdyx.png"] = round_button(80, (60, 150, 90), None, text="+")
     for k in range(3):
