@@ -173,12 +173,14 @@ def waibu():
 
 def screentx():
     return root("uiscreentx", [
-        node(100, (960, 470)),
-        node(101, (960, 400)),
-        node(41600, (640, 420)),
-        node(41601, (660, 425), z=2),
-        node(41602, (330, 420), z=1),
-        node(41603, (330, 420), z=3),
+        # The skill caption runs across the upper middle, under the HUD panels and above
+        # the chain and damage ribbons at the right, so neither covers the other.
+        node(100, (960, 445)),
+        node(101, (960, 385)),
+        node(41600, (710, 530)),
+        node(41601, (730, 535), z=2),
+        node(41602, (400, 530), z=1),
+        node(41603, (400, 530), z=3),
     ])
 
 
@@ -187,14 +189,16 @@ def success():
     icons = ["row_icon_time.png", "row_icon_hp.png", "row_icon_combo.png", "row_icon_death.png"]
     for i in range(4):
         y = 470 - i * 66
-        rows.append(image(736 + i, (330, y), icons[i], z=3))
-        rows.append(image(203 + i, (620, y), "panel_row.png", z=2))
-        rows.append(text(207 + i, (760, y), "0", 28, colour=(255, 235, 150), z=4))
+        rows.append(image(736 + i, (300, y), icons[i], z=3))
+        rows.append(image(203 + i, (570, y), "panel_row.png", z=2))
+        rows.append(text(207 + i, (710, y), "0", 28, colour=(255, 235, 150), z=4))
     return root("10uisuccess", [
         panel(733, (640, 360), (760, 500), picture="panel_big.png"),
         image(734, (640, 640), "title_win.png", z=5),
     ] + rows + [
-        node(735, (1030, 420), z=5),
+        # The grade ends at half size; a double S is two pictures side by side, about 130
+        # points wide, which must stay inside the panel (its right edge is at 1020).
+        node(735, (945, 420), z=5),
         node(202, (640, 190), [image(-1, (0, 0), "panel_wave.png"), text(743, (40, 0), "0", 24, colour=(255, 230, 120))], z=5),
         node(196, (430, 120), z=5), node(198, (640, 120), z=5), node(200, (850, 120), z=5),
         button(100, (430, 120), "box_coin", pressed="box_coin", disabled="box_open", z=6),
