@@ -125,6 +125,9 @@ void GameRun::loadObj(LayerMap* map) {
             }
         }
     }
+    if (map && _heroVector.empty())
+        engine::logError("level map %s: no hero marker; the level is lost at once",
+                         LayerMap::mapFileForLevel(GlobalsData::_curLevel).c_str());
     makeHurtEffe();
 }
 
@@ -300,7 +303,9 @@ void GameRun::doNextField() {
             showArrows(true);
         }
     }
-    if (!_curField && !bossOnStage && !GameScene::_isWin && !GameScene::_isFail) {
+    // A level without any hero (a map without a hero marker) is lost, never
+    // won, even when it has no field either.
+    if (!_curField && !bossOnStage && !_heroVector.empty() && !GameScene::_isWin && !GameScene::_isFail) {
         GameScene::_isWin = true;
         totalResult();
         scheduleOnce([this](float t) { showWinGift(t); }, 0.f, "showWinGift");

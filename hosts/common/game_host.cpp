@@ -24,6 +24,7 @@
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/render/sdl_renderer.h"
 #include "hosts/common/ControlMapping.h"
@@ -109,6 +110,8 @@ bool openRequestedLevel(const HostOptions& options) {
     LoadingScene* loading = LoadingScene::createScene(0);
     if (!loading) {
         engine::logError("--level %d: the level could not be opened", *options.level);
+        // The half-built loading scene and map sit in the pool; the run ends here.
+        engine::AutoreleasePool::instance().drain();
         return false;
     }
     engine::Director::instance().runWithScene(loading);

@@ -276,6 +276,16 @@ TEST_F(ControllerTest, LevelWithoutHeroesIsLostAtTheFirstFrame) {
     run->getObjVector().pushBack(f);
     frame(run);
     EXPECT_TRUE(GameScene::_isFail);
+    EXPECT_FALSE(GameScene::_isWin);
+}
+
+TEST_F(ControllerTest, LevelWithNeitherHeroNorFieldIsLostNotWon) {
+    setWorld(6000, 720);
+    GameRun* run = makeRun();
+    frame(run);
+    frame(run);
+    EXPECT_FALSE(GameScene::_isWin);
+    EXPECT_TRUE(GameScene::_isFail);
 }
 
 TEST_F(ControllerTest, ClearingAllFieldsTakesTheCurrentWaveOffStage) {
