@@ -173,14 +173,15 @@ def waibu():
 
 def screentx():
     return root("uiscreentx", [
-        # The skill caption runs across the upper middle, under the HUD panels and above
-        # the chain and damage ribbons at the right, so neither covers the other.
+        # The skill caption (stroke, name, icon, spark: 620 points wide at full size) runs at
+        # 0.8 scale left of the chain and damage ribbons (which start at x 750) and below the
+        # HUD panels, the boss panel and the enemy panel under it, so nothing covers it.
         node(100, (960, 445)),
         node(101, (960, 385)),
-        node(41600, (710, 530)),
-        node(41601, (730, 535), z=2),
-        node(41602, (400, 530), z=1),
-        node(41603, (400, 530), z=3),
+        node(41600, (480, 470), scale=0.8),
+        node(41601, (496, 474), z=2, scale=0.8),
+        node(41602, (232, 470), z=1, scale=0.8),
+        node(41603, (232, 470), z=3, scale=0.8),
     ])
 
 
