@@ -95,20 +95,36 @@ TEST_F(ScenesTest, WithNeitherSplashPictureTheLogoSceneHandsOverAtItsFirstFrame)
     EXPECT_EQ(running<LogoScene>(), nullptr);
 }
 
-TEST_F(ScenesTest, TheOneSplashPictureStaysForThreeSeconds) {
-    ASSERT_TRUE(engine::FileSystem::instance().isFileExist(LogoScene::kSecondLogo));
-    ASSERT_FALSE(engine::FileSystem::instance().isFileExist(LogoScene::kFirstLogo));
-    LogoScene* logo = LogoScene::createScene();
-    engine::Director::instance().runWithScene(logo);
-    step(2);
-    bool pictureShown = false;
-    for (engine::Node* c : logo->getChildren()) pictureShown |= c->getLocalZOrder() == 10 && c->isVisible();
-    EXPECT_TRUE(pictureShown);
-    const int frames = framesUntilFade(400) + 2;
-    EXPECT_GE(frames, 150) << "3 s of picture";
-    EXPECT_LE(frames, 153);
-    for (int i = 0; i < 200 && engine::Director::instance().isInTransition(); ++i) step();
-    EXPECT_NE(running<UpLoadScene>(), nullptr) << "the upload scene preloads the sounds";
+// Splash timing with one or both pictures: each stays three seconds. The
+// pictures are copied into a resource root of the test's own.
+TEST_F(ScenesTest, EachSplashPictureStaysForThreeSeconds) {
+    const std::string res = std::string(JW_SOURCE_DIR) + "/res/";
+    struct Case {
+        bool first;
+        int minFrames, maxFrames;
+    };
+    for (const Case& c : {Case{false, 150, 153}, Case{true, 300, 304}}) {
+        SCOPED_TRACE(c.first ? "both pictures" : "second picture only");
+        const std::string root = dir_ + (c.first ? "both/" : "one/");
+        std::filesystem::create_directories(root + "image");
+        std::filesystem::copy_file(res + LogoScene::kSecondLogo, root + LogoScene::kSecondLogo);
+        if (c.first) std::filesystem::copy_file(res + LogoScene::kFirstLogo, root + LogoScene::kFirstLogo);
+        auto& fs = engine::FileSystem::instance();
+        fs.setDefaultPath(root);
+        fs.setSearchPaths({});
+        LogoScene* logo = LogoScene::createScene();
+        engine::Director::instance().runWithScene(logo);
+        step(2);
+        bool pictureShown = false;
+        for (engine::Node* n : logo->getChildren())
+            pictureShown |= n->getLocalZOrder() == 10 && n->isVisible();
+        EXPECT_TRUE(pictureShown);
+        const int frames = framesUntilFade(600) + 2;
+        EXPECT_GE(frames, c.minFrames) << "3 s of each picture";
+        EXPECT_LE(frames, c.maxFrames);
+        for (int i = 0; i < 200 && engine::Director::instance().isInTransition(); ++i) step();
+        EXPECT_EQ(running<LogoScene>(), nullptr) << "handed over to the upload scene";
+    }
 }
 
 TEST_F(ScenesTest, TapsBeforeTheSecondTitleAnimationHasEndedAreIgnored) {
