@@ -69,6 +69,13 @@ bool SpriteBoss::init(GameRun* battleIn, ObjItem* mapObject) {
     if (!mapObject || !SpriteBase::init()) return false;
     battle = battleIn;
     initType(mapObject);
+    // A boss kind without a record would stand on the field with no hit
+    // points, never to be beaten, and hold the level open: leave it out.
+    if (!ReadData::getInstance()->getPerson(2, BType)) {
+        engine::logError("boss: no boss %d in data/PersonData.json; the map's boss at x %.0f is left out",
+                         BType, mapObject->getPX());
+        return false;
+    }
     initData();
     initView();
     return true;

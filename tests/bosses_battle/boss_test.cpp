@@ -123,6 +123,25 @@ TEST_F(BossTest, SetUpFromTheMapObjectAndItsPersonRow) {
     EXPECT_EQ(SpriteBoss::create(run, nullptr), nullptr);
 }
 
+TEST_F(BossTest, ABossKindWithoutARecordIsLeftOut) {
+    // Such a boss would stand with no hit points, never to be beaten, and the
+    // level would never end; the controller's map loading skips a boss that
+    // is not created. A known kind next to it is still made.
+    GameRun* run = GameRun::create(nullptr);
+    for (int type : {99, -1, 6}) {
+        ObjItem* o = ObjItem::create();
+        o->setClassId(SpriteBase::kClassBoss);
+        o->setType(type);
+        o->setPX(1000.f);
+        o->setLv(1);
+        EXPECT_EQ(SpriteBoss::create(run, o), nullptr) << type;
+    }
+    BossSetup s;
+    SpriteBoss* known = makeBoss(run, s, false);
+    ASSERT_NE(known, nullptr);
+    EXPECT_GT(known->getPro()[SpriteBase::kProHP], 0.f);
+}
+
 TEST_F(BossTest, WalksToTheSkillDistanceThenAttacks) {
     // BView 300 with no spread: an attack only at exactly 300 points.
     struct Case {
