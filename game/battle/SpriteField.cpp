@@ -3,6 +3,7 @@
 #include "app/GameScene.h"
 #include "battle/GameRun.h"
 #include "battle/SpriteWave.h"
+#include "engine/core/log.h"
 #include "map/ObjItem.h"
 
 SpriteField::SpriteField() = default;
@@ -20,6 +21,13 @@ SpriteField* SpriteField::create(GameRun* run, ObjItem* record) {
 
 bool SpriteField::init(GameRun* run, ObjItem* record) {
     if (!record || !SpriteBase::init()) return false;
+    // The hero activates a field inside it past its first 300 points; a field
+    // no wider than that could never start and would hold the level open.
+    if (record->getPWidth() <= kActivationInset) {
+        engine::logError("field %d at x %.0f: %.0f points wide, not wider than %.0f; it is left out",
+                         record->getType(), record->getPX(), record->getPWidth(), kActivationInset);
+        return false;
+    }
     pro_ = _proData.data();
     _run = run;
     setCurState(kWaiting);

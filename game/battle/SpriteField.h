@@ -18,6 +18,8 @@ class SpriteWave;
 class SpriteField : public SpriteBase {
 public:
     enum State { kWaiting = 0, kActive = 1, kFinished = 2 };
+    // The activation zone starts this far inside the field's left edge.
+    static constexpr float kActivationInset = 300.f;
 
     static SpriteField* create(GameRun* run, ObjItem* record);
     bool init(GameRun* run, ObjItem* record);

@@ -46,7 +46,10 @@ protected:
         scene_->addChild(run_);
         ObjItem* f = ObjItem::create();
         f->setClassId(SpriteBase::kClassField);
+        f->setPWidth(3000.f);
+        f->setPHeight(720.f);
         field_ = engine::RefPtr<SpriteField>(SpriteField::create(run_, f));
+        ASSERT_NE(field_.get(), nullptr);
         ObjItem* w = ObjItem::create();
         w->setClassId(SpriteBase::kClassWave);
         w->setId0(-1);

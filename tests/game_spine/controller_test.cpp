@@ -62,6 +62,23 @@ TEST_F(ControllerTest, FieldsAreTakenByOrderNumberNotMapOrder) {
     EXPECT_EQ(run->getCurField()->getPos().x, 3000);
 }
 
+TEST_F(ControllerTest, AFieldNoWiderThanItsActivationInsetIsLeftOut) {
+    // Its activation zone would be empty: it could never start and the level
+    // would never end.
+    setWorld(6000, 720);
+    GameRun* run = makeRun();
+    struct Case {
+        float width;
+        bool made;
+    } cases[] = {{0.f, false}, {-20.f, false}, {300.f, false}, {301.f, true}, {1280.f, true}};
+    for (const Case& c : cases) {
+        errors_.clear();
+        SpriteField* f = SpriteField::create(run, makeRecord(2, 2000, 0, c.width, 720, 0));
+        EXPECT_EQ(f != nullptr, c.made) << c.width;
+        EXPECT_EQ(errors_.empty(), c.made) << c.width;
+    }
+}
+
 TEST_F(ControllerTest, WavesRunByTheirNumberAndTheLastOneFinishesTheField) {
     setWorld(4000, 720);
     GameRun* run = makeRun();
