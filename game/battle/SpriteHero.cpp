@@ -156,6 +156,10 @@ void SpriteHero::setState(int state) {
         case kStand:
         case kStand2:
             comboCount = 0;
+            // Standing is always on the ground line: the frame-stepped rise
+            // and fall of a jump (attack) or an air hit can leave a point or
+            // so at 50 frames a second against the armature's 60.
+            setPositionY(kGroundY);
             break;
         case kWalk:
             SpeedNum = kWalkSpeed;

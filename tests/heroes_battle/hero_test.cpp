@@ -85,7 +85,7 @@ TEST_F(HeroBattleTest, JumpLandsOnGroundLine) {
     std::vector<int> seen;
     ASSERT_TRUE(runUntil(hero, SpriteHero::kStand, 800, &seen));
     EXPECT_EQ(seen, (std::vector<int>{23, 24, 26, 0}));
-    EXPECT_NEAR(hero->getPositionY(), 160.f, 0.5f);
+    EXPECT_FLOAT_EQ(hero->getPositionY(), 160.f);
 }
 
 TEST_F(HeroBattleTest, AttackWhileRisingBecomesJumpAttackOnGroundLine) {
@@ -103,9 +103,9 @@ TEST_F(HeroBattleTest, AttackWhileRisingBecomesJumpAttackOnGroundLine) {
     EXPECT_EQ(hero->getAttPressCount(), 0);
     EXPECT_TRUE(runUntil(hero, SpriteHero::kStand));
     // The attack's own rise and fall come from its frame events, stepped at
-    // the battle's 50 frames a second against the armature's 60: they may
-    // leave a point or so.
-    EXPECT_NEAR(hero->getPositionY(), 160.f, 2.f);
+    // the battle's 50 frames a second against the armature's 60, and may
+    // leave a point or so; standing puts the hero back on the line.
+    EXPECT_FLOAT_EQ(hero->getPositionY(), 160.f);
 }
 
 class HeroHurtTest : public HeroEnvTest {
