@@ -15,6 +15,7 @@
 #include "data/GameData.h"
 #include "data/UIAction.h"
 #include "engine/core/director.h"
+#include "engine/core/physics.h"
 #include "engine/core/random.h"
 #include "engine/render/grid_node.h"
 #include "engine/render/sprite_frame.h"
@@ -52,11 +53,7 @@ int GameScene::endlessLevelFor(long random) {
     return kEndlessPick[random % kEndlessPickCount];
 }
 
-GameScene* GameScene::createScene() {
-    // The engine has no physics world; the battle's bodies are plain outlines
-    // (zero gravity either way).
-    return createWithInit<GameScene>();
-}
+GameScene* GameScene::createScene() { return createWithInit<GameScene>(); }
 
 GameScene::~GameScene() {
     engine::SpriteFrameCache::instance().removeUnusedSpriteFrames();
@@ -66,6 +63,13 @@ GameScene::~GameScene() {
 
 bool GameScene::init() {
     if (!SceneBase::init()) return false;
+    // A physics world without gravity, stepped by the director each frame:
+    // the actors' bodies only carry their hit-box outlines.
+    if (!initWithPhysics()) return false;
+    if (engine::PhysicsWorld* world = getPhysicsWorld()) {
+        world->setGravity(engine::Vec2(0.f, 0.f));
+        world->setAutoStep(true);
+    }
     setName("GameScene");
     Audio::getInstance()->playGameBGM();
     visibleSize = engine::Director::instance().getVisibleSize();

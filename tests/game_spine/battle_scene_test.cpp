@@ -10,6 +10,7 @@
 #include "battle_ui/LayerFail.h"
 #include "battle_ui/LayerSucceed.h"
 #include "battle_ui/LayerUiData.h"
+#include "engine/core/physics.h"
 #include "engine/render/grid_node.h"
 #include "map/LayerBg.h"
 #include "map/LayerFar.h"
@@ -73,6 +74,9 @@ TEST_F(BattleSceneTest, LayersStackInTheirOrderWithTheWorldInsideTheGridNode) {
     EXPECT_FALSE(scene->getLayerSucceed()->isVisible());
     EXPECT_FALSE(scene->getCardLayer()->isVisible());
     EXPECT_EQ(scene->getLayerMap(), GameScene::_maplayer);
+    ASSERT_NE(scene->getPhysicsWorld(), nullptr);
+    EXPECT_EQ(scene->getPhysicsWorld()->getGravity(), engine::Vec2(0.f, 0.f));
+    EXPECT_TRUE(scene->getPhysicsWorld()->isAutoStep());
 
     // Bounds from the map; every decoration of drawing layer 0 or 1 is shown once.
     const engine::Size map = GameScene::_maplayer->getMapContentSize();
