@@ -63,7 +63,8 @@ def dajitx():
     arm.picture("dj_dmg.png", E.word_picture("DAMAGE", (255, 120, 90), 30))
     arm.picture("dj_flash.png", E.spark((255, 255, 255), 300, 12))
     arm.picture("dj_ribbon.png", ribbon_pic(420, 90))
-    for b, f in (("ribbon", "dj_ribbon.png"), ("puff", "dj_puff.png"), ("ring", "dj_ring.png"), ("spark0", "dj_hit0.png"), ("spark1", "dj_hit1.png"),
+    arm.picture("dj_ribbon_long.png", ribbon_pic(560, 90))
+    for b, f in (("ribbon", "dj_ribbon.png"), ("ribbon_long", "dj_ribbon_long.png"), ("puff", "dj_puff.png"), ("ring", "dj_ring.png"), ("spark0", "dj_hit0.png"), ("spark1", "dj_hit1.png"),
                  ("chain", "dj_chain.png"), ("dmg", "dj_dmg.png"), ("flash", "dj_flash.png")):
         arm.bone(b, None, 0, 0, z=len(arm.bones), displays=[f], display=-1)
     mv = arm.movement("0appare", 30)
@@ -84,8 +85,10 @@ def dajitx():
         mv.key(b, 0, display=0, scaleX=0.4, scaleY=0.4, tween="quadOut")
         mv.key(b, 5, display=0, scaleX=1.1, scaleY=1.1)
         mv.key(b, 14, display=0, scaleX=1.3, scaleY=1.3, opacity=0)
+    # The damage digits start further right the more there are (18 points per digit) and
+    # end 54 points further right per digit; the long ribbon reaches past six of them.
     mv = arm.movement("shanghai", 70)
-    pop(mv, "ribbon", 70, 0, 0, 1.2, 1.0)
+    pop(mv, "ribbon_long", 70, 60, 0, 1.2, 1.0)
     pop(mv, "dmg", 70, -110, 0, 1.4, 1.0)
     mv = arm.movement("screentx0", 20)
     mv.key("flash", 0, display=0, scaleX=1, scaleY=1, opacity=220)

@@ -173,11 +173,12 @@ def waibu():
 
 def screentx():
     return root("uiscreentx", [
+        # The damage total stands further left than the chain: its digits grow to the right.
         # The skill caption (stroke, name, icon, spark: 620 points wide at full size) runs at
-        # 0.8 scale left of the chain and damage ribbons (which start at x 750) and below the
+        # 0.8 scale left of the chain ribbon (which starts at x 750) and below the
         # HUD panels, the boss panel and the enemy panel under it, so nothing covers it.
         node(100, (960, 445)),
-        node(101, (960, 385)),
+        node(101, (860, 385)),
         node(41600, (480, 470), scale=0.8),
         node(41601, (496, 474), z=2, scale=0.8),
         node(41602, (232, 470), z=1, scale=0.8),
