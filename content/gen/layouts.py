@@ -190,7 +190,7 @@ def success():
     rows = []
     icons = ["row_icon_time.png", "row_icon_hp.png", "row_icon_combo.png", "row_icon_death.png"]
     for i in range(4):
-        y = 470 - i * 66
+        y = 480 - i * 62
         rows.append(image(736 + i, (300, y), icons[i], z=3))
         rows.append(image(203 + i, (570, y), "panel_row.png", z=2))
         rows.append(text(207 + i, (710, y), "0", 28, colour=(255, 235, 150), z=4))
@@ -201,11 +201,12 @@ def success():
         # The grade ends at half size; a double S is two pictures side by side, about 130
         # points wide, which must stay inside the panel (its right edge is at 1020).
         node(735, (945, 420), z=5),
-        node(202, (640, 190), [image(-1, (0, 0), "panel_wave.png"), text(743, (40, 0), "0", 24, colour=(255, 230, 120))], z=5),
-        node(196, (430, 120), z=5), node(198, (640, 120), z=5), node(200, (850, 120), z=5),
-        button(100, (430, 120), "box_coin", pressed="box_coin", disabled="box_open", z=6),
-        button(101, (640, 120), "box_equip", pressed="box_equip", disabled="box_open", z=6),
-        button(102, (850, 120), "box_yuanbao", pressed="box_yuanbao", disabled="box_open", z=6),
+        node(202, (640, 232), [image(-1, (0, 0), "panel_wave.png"), text(743, (40, 0), "0", 24, colour=(255, 230, 120))], z=5),
+        # The reward boxes stand inside the panel, above its lower edge (y 110).
+        node(196, (430, 158), z=5), node(198, (640, 158), z=5), node(200, (850, 158), z=5),
+        button(100, (430, 158), "box_coin", pressed="box_coin", disabled="box_open", z=6),
+        button(101, (640, 158), "box_equip", pressed="box_equip", disabled="box_open", z=6),
+        button(102, (850, 158), "box_yuanbao", pressed="box_yuanbao", disabled="box_open", z=6),
         node(742, (1100, 200), [image(-1, (0, 0), "uipic/hard_ribbon.png")], z=5),
         node(740, (180, 200), [image(-1, (0, 0), "uipic/hard_ribbon.png", flipX=True)], z=5),
         button(10, (1090, 80), "b_continue", z=7),
