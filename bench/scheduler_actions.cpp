@@ -68,6 +68,6 @@ void BM_RemoveBusySubtree(benchmark::State& state) {
     }
     d.reset();
 }
-BENCHMARK(BM_RemoveBusySubtree)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemoveBusySubtree)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

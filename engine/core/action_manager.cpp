@@ -76,13 +76,17 @@ void ActionManager::kill(Element* e) {
     needsSweep_ = true;
     auto it = byTarget_.find(e->target);
     if (it != byTarget_.end() && it->second == e) byTarget_.erase(it);
-    // Outside an update the element and the target go at once (the target's
-    // destructor may call back in); during one they wait for the sweep, as
-    // an action of the target may still be on the stack.
+    // Outside an update the target is let go at once (its destructor may
+    // call back in) and the empty element is left as a dead mark for the
+    // next sweep; during one both wait for the sweep, as an action of the
+    // target may still be on the stack.
     if (!updating_) {
         Node* t = e->target;
-        std::erase_if(elements_, [e](const std::unique_ptr<Element>& p) { return p.get() == e; });
+        e->target = nullptr;
+        ++deadElements_;
         if (t) t->release();
+        // Bounds the marks when many targets end between frames.
+        if (!updating_ && deadElements_ >= 64 && deadElements_ * 2 >= elements_.size()) sweep();
     }
 }
 
@@ -222,6 +226,7 @@ void ActionManager::update(float dt) {
 
 void ActionManager::sweep() {
     needsSweep_ = false;
+    deadElements_ = 0;
     std::vector<Node*> toRelease;
     std::erase_if(elements_, [&](const std::unique_ptr<Element>& e) {
         std::erase(e->actions, nullptr);

@@ -49,11 +49,14 @@ private:
     void kill(Element* e);
     void sweep();
 
+    // Ended elements stay here as dead marks until the next sweep (once per
+    // frame, or earlier when most are dead), so ending a target is O(1).
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<const Node*, Element*> byTarget_;
     bool updating_ = false;
     unsigned updateSerial_ = 0;
     bool needsSweep_ = false;
+    size_t deadElements_ = 0;  // dead marks left in elements_ outside an update
 };
 
 }  // namespace engine

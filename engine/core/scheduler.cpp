@@ -87,35 +87,47 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     if (ticking_) needsSweep_ = true;  // the sweep clears `fresh` for the next tick
 }
 
-// Outside a tick entries are erased at once, so their memory goes back in
-// the order things are removed; during one they are marked and swept after.
+// Removal only marks the entry dead: the list is compacted by the next
+// sweep, so dropping one target costs O(1) however many are scheduled.
+// Outside a tick the callback (and what it captured) goes at once, as
+// nothing can be running it.
 void Scheduler::dropUpdate(UpdateEntry* e) {
     auto it = updateByTarget_.find(e->target);
     if (it != updateByTarget_.end() && it->second == e) updateByTarget_.erase(it);
-    if (ticking_) {
-        e->dead = true;
-        needsSweep_ = true;
-        return;
-    }
-    auto same = [e](const std::unique_ptr<UpdateEntry>& p) { return p.get() == e; };
-    if (auto at = std::find_if(updates_.begin(), updates_.end(), same); at != updates_.end()) {
-        updates_.erase(at);
-    } else if (auto pat = std::find_if(pendingUpdates_.begin(), pendingUpdates_.end(), same);
-               pat != pendingUpdates_.end()) {
-        pendingUpdates_.erase(pat);
-    }
+    if (e->dead) return;
+    e->dead = true;
+    needsSweep_ = true;
+    ++deadUpdates_;
+    if (ticking_) return;
+    // Destroyed on return, after the lists are consistent again: captured
+    // objects may call back into the scheduler from their destructors.
+    Callback gone = std::move(e->callback);
+    e->callback = nullptr;
+    compactIfMostlyDead();
 }
 
 void Scheduler::dropTimerTarget(TimerTarget* tt) {
     auto it = timerTargetByTarget_.find(tt->target);
     if (it != timerTargetByTarget_.end() && it->second == tt) timerTargetByTarget_.erase(it);
-    if (ticking_) {
-        tt->dead = true;
-        for (auto& timer : tt->timers) timer->dead = true;
-        needsSweep_ = true;
-        return;
-    }
-    std::erase_if(timerTargets_, [tt](const std::unique_ptr<TimerTarget>& p) { return p.get() == tt; });
+    if (tt->dead) return;
+    tt->dead = true;
+    for (auto& timer : tt->timers) timer->dead = true;
+    needsSweep_ = true;
+    ++deadTimerTargets_;
+    if (ticking_) return;
+    std::vector<std::unique_ptr<Timer>> gone;
+    gone.swap(tt->timers);
+    compactIfMostlyDead();
+}
+
+// Bounds the memory of dead marks when many targets come and go between
+// ticks (or with no ticks at all); amortised O(1) per removal.
+void Scheduler::compactIfMostlyDead() {
+    if (ticking_) return;
+    constexpr size_t kMinDead = 64;
+    bool updates = deadUpdates_ >= kMinDead && deadUpdates_ * 2 >= updates_.size() + pendingUpdates_.size();
+    bool timers = deadTimerTargets_ >= kMinDead && deadTimerTargets_ * 2 >= timerTargets_.size();
+    if (updates || timers) sweep();
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
@@ -127,7 +139,13 @@ void Scheduler::unschedule(const std::string& key, void* target) {
         needsSweep_ = true;
         return;
     }
-    std::erase_if(tt->timers, [timer](const std::unique_ptr<Timer>& p) { return p.get() == timer; });
+    // A target has a handful of timers; the search is short. The timer is
+    // destroyed on return, once the list no longer holds it.
+    std::unique_ptr<Timer> gone;
+    auto at = std::find_if(tt->timers.begin(), tt->timers.end(),
+                           [timer](const std::unique_ptr<Timer>& p) { return p.get() == timer; });
+    gone = std::move(*at);
+    tt->timers.erase(at);
     if (tt->timers.empty()) dropTimerTarget(tt);
 }
 
@@ -182,10 +200,17 @@ void Scheduler::unscheduleAll() {
     updateByTarget_.clear();
     timerTargetByTarget_.clear();
     if (!ticking_) {
+        // Destroyed after the members are empty: callbacks' captures may
+        // call back in.
+        auto goneUpdates = std::move(updates_);
+        auto gonePending = std::move(pendingUpdates_);
+        auto goneTimers = std::move(timerTargets_);
         updates_.clear();
         pendingUpdates_.clear();
         timerTargets_.clear();
         needsSweep_ = false;
+        deadUpdates_ = 0;
+        deadTimerTargets_ = 0;
         return;
     }
     for (auto& e : updates_) e->dead = true;
@@ -238,10 +263,37 @@ size_t Scheduler::getTimerCount() const {
     return n;
 }
 
+namespace {
+
+// Moves the dead entries of `list` into `grave`, keeping the order of the
+// rest. Linear; nothing is destroyed while `list` is being rewritten.
+template <typename T>
+void moveDeadOut(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& grave) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->dead)
+            grave.push_back(std::move(list[i]));
+        else if (kept != i)
+            list[kept++] = std::move(list[i]);
+        else
+            ++kept;
+    }
+    list.resize(kept);
+}
+
+}  // namespace
+
 void Scheduler::sweep() {
+    // Declared first so they are destroyed last, when every list is
+    // consistent: a callback's captures may call back in on destruction.
+    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    std::vector<std::unique_ptr<TimerTarget>> deadTargets;
     needsSweep_ = false;
-    std::erase_if(updates_, [](const std::unique_ptr<UpdateEntry>& e) { return e->dead; });
-    std::erase_if(pendingUpdates_, [](const std::unique_ptr<UpdateEntry>& e) { return e->dead; });
+    deadUpdates_ = 0;
+    deadTimerTargets_ = 0;
+    moveDeadOut(updates_, deadUpdates);
+    moveDeadOut(pendingUpdates_, deadUpdates);
     if (!pendingUpdates_.empty()) {
         // New entries go after the existing ones of their priority.
         std::stable_sort(pendingUpdates_.begin(), pendingUpdates_.end(),
@@ -253,15 +305,16 @@ void Scheduler::sweep() {
                            [](const auto& x, const auto& y) { return x->priority < y->priority; });
     }
     for (auto& tt : timerTargets_) {
-        std::erase_if(tt->timers, [](const std::unique_ptr<Timer>& t) { return t->dead; });
+        if (tt->dead) continue;
+        moveDeadOut(tt->timers, deadTimers);
         for (auto& t : tt->timers) t->fresh = false;
+        if (tt->timers.empty()) {
+            tt->dead = true;
+            auto it = timerTargetByTarget_.find(tt->target);
+            if (it != timerTargetByTarget_.end() && it->second == tt.get()) timerTargetByTarget_.erase(it);
+        }
     }
-    std::erase_if(timerTargets_, [this](const std::unique_ptr<TimerTarget>& tt) {
-        if (!tt->dead && !tt->timers.empty()) return false;
-        auto it = timerTargetByTarget_.find(tt->target);
-        if (it != timerTargetByTarget_.end() && it->second == tt.get()) timerTargetByTarget_.erase(it);
-        return true;
-    });
+    moveDeadOut(timerTargets_, deadTargets);
 }
 
 void Scheduler::update(float rawDt) {

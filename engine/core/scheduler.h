@@ -92,8 +92,12 @@ private:
     void sweep();
     void dropUpdate(UpdateEntry* e);
     void dropTimerTarget(TimerTarget* tt);
+    void compactIfMostlyDead();
     void runMainThreadFunctions();
 
+    // Removed entries stay in these lists as dead marks (never searched for
+    // and erased one by one, which made tearing down many targets quadratic)
+    // and are compacted once per tick, or earlier when most entries are dead.
     std::vector<std::unique_ptr<UpdateEntry>> updates_;  // sorted by priority
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
     std::unordered_map<const void*, UpdateEntry*> updateByTarget_;
@@ -103,6 +107,8 @@ private:
 
     bool ticking_ = false;
     bool needsSweep_ = false;
+    size_t deadUpdates_ = 0;       // dead marks in updates_ and pendingUpdates_
+    size_t deadTimerTargets_ = 0;  // dead marks in timerTargets_
     float timeScale_ = 1.f;
 
     std::mutex mainThreadMutex_;
