@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -101,5 +102,42 @@ void BM_LayoutLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayoutLoad)->Unit(benchmark::kMicrosecond);
+
+double rawSeconds() {
+    auto t0 = std::chrono::steady_clock::now();
+    auto text = engine::FileSystem::instance().getStringFromFile("big.csb");
+    rapidjson::Document doc;
+    doc.Parse(text->data(), text->size());
+    benchmark::DoNotOptimize(doc.IsObject());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double loadSeconds() {
+    auto t0 = std::chrono::steady_clock::now();
+    engine::ui::Widget* root = engine::ui::LayoutReader::load("big.csb");
+    benchmark::DoNotOptimize(root);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!root) std::abort();
+    // Freeing the tree is not part of loading it.
+    engine::AutoreleasePool::instance().drain();
+    return s;
+}
+
+// Both, interleaved, so that machine load hits them alike (the two separate
+// benchmarks above run minutes apart under different load). Times per
+// iteration in microseconds and their ratio.
+void BM_LoadOverReadParse(benchmark::State& state) {
+    fixture();
+    double raw = 0, load = 0;
+    for (auto _ : state) {
+        raw += rawSeconds();
+        load += loadSeconds();
+    }
+    double n = double(state.iterations());
+    state.counters["raw_us"] = raw / n * 1e6;
+    state.counters["load_us"] = load / n * 1e6;
+    state.counters["ratio"] = load / raw;
+}
+BENCHMARK(BM_LoadOverReadParse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
