@@ -209,21 +209,26 @@ TEST_F(TeardownTest, ChurnBetweenFramesKeepsOrderAndPausedState) {
 
 TEST_F(TeardownTest, CaptureDestroyedOnUnscheduleMayUnscheduleOthers) {
     // A callback's capture whose destructor unschedules another target (as a
-    // node held by a callback would) must not disturb the lists being
-    // changed around it.
+    // node held by a callback would) must not disturb the list being changed
+    // around it: the first half form a ring that drops itself one by one,
+    // the second half must all still run.
     Scheduler& s = director().getScheduler();
-    constexpr int kTargets = 200;
+    constexpr int kRing = 100;
+    constexpr int kTargets = 2 * kRing;
     std::vector<char> targets(kTargets);
     int runs = 0;
     for (int i = 0; i < kTargets; ++i) {
-        void* other = &targets[size_t((i + 1) % kTargets)];
-        std::shared_ptr<void> onDrop(nullptr, [&s, other](void*) { s.unscheduleAllForTarget(other); });
+        void* next = i < kRing ? &targets[size_t((i + 1) % kRing)] : nullptr;
+        std::shared_ptr<void> onDrop(nullptr, [&s, next](void*) {
+            if (next) s.unscheduleAllForTarget(next);
+        });
         s.scheduleUpdate(&targets[size_t(i)], 0, false, [&runs, onDrop](float) { ++runs; });
     }
-    s.unscheduleAllForTarget(&targets[0]);  // drops the whole ring, one by one
-    EXPECT_EQ(s.getUpdateCount(), 0u);
+    s.unscheduleAllForTarget(&targets[0]);
+    EXPECT_EQ(s.getUpdateCount(), size_t(kRing));
     s.update(0.02f);
-    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(runs, kRing);
+    for (int i = 0; i < kTargets; ++i) EXPECT_EQ(s.isUpdateScheduled(&targets[size_t(i)]), i >= kRing) << i;
 }
 
 }  // namespace
