@@ -21,6 +21,7 @@ done
 cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]}"
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy JW_SILENT_AUDIO=1
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/fuzz/ubsan.supp"
 failed=0
 passed=0
 for src in fuzz/*.cpp; do
@@ -33,6 +34,7 @@ for src in fuzz/*.cpp; do
     if [ -d "$dir" ]; then seeds+=("$dir"); break; fi
   done
   if build/fuzz/fuzz_"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+      -artifact_prefix="build/fuzz/$name-" \
       "$work" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1; then
     passed=$((passed + 1))
   else
