@@ -462,29 +462,33 @@ void Joystick::applyKeyDirection() {
     changeAngle(p);
 }
 
+// Records a direction key's state and steers with the keys held; false for
+// controls that are buttons.
+bool Joystick::setDirectionKey(HeroControl control, bool down) {
+    switch (control) {
+        case HeroControl::Left:
+            keyLeft = down;
+            break;
+        case HeroControl::Right:
+            keyRight = down;
+            break;
+        case HeroControl::Up:
+            keyUp = down;
+            break;
+        case HeroControl::Down:
+            keyDown = down;
+            break;
+        default:
+            return false;
+    }
+    applyKeyDirection();
+    return true;
+}
+
 void Joystick::onKeyPressed(KeyCode key) {
     HeroControl control;
     if (!ControlKeys::instance().controlOf(key, &control)) return;
-    switch (control) {
-        case HeroControl::Left:
-            keyLeft = true;
-            applyKeyDirection();
-            return;
-        case HeroControl::Right:
-            keyRight = true;
-            applyKeyDirection();
-            return;
-        case HeroControl::Up:
-            keyUp = true;
-            applyKeyDirection();
-            return;
-        case HeroControl::Down:
-            keyDown = true;
-            applyKeyDirection();
-            return;
-        default:
-            break;
-    }
+    if (setDirectionKey(control, true)) return;
     const int tag = ControlKeys::buttonTag(control);
     if (buttonReceiver) {
         buttonReceiver(tag, true);
@@ -497,26 +501,7 @@ void Joystick::onKeyPressed(KeyCode key) {
 void Joystick::onKeyReleased(KeyCode key) {
     HeroControl control;
     if (!ControlKeys::instance().controlOf(key, &control)) return;
-    switch (control) {
-        case HeroControl::Left:
-            keyLeft = false;
-            applyKeyDirection();
-            return;
-        case HeroControl::Right:
-            keyRight = false;
-            applyKeyDirection();
-            return;
-        case HeroControl::Up:
-            keyUp = false;
-            applyKeyDirection();
-            return;
-        case HeroControl::Down:
-            keyDown = false;
-            applyKeyDirection();
-            return;
-        default:
-            break;
-    }
+    if (setDirectionKey(control, false)) return;
     const int tag = ControlKeys::buttonTag(control);
     if (buttonReceiver) {
         buttonReceiver(tag, false);

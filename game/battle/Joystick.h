@@ -200,6 +200,7 @@ protected:
     Joystick() = default;
     engine::Vec2 toLocal(engine::Touch* touch) const;
     void applyKeyDirection();
+    bool setDirectionKey(HeroControl control, bool down);
     // The hero the fallbacks act on: currentHero, else the battle's.
     SpriteBase* findHero() const;
 
