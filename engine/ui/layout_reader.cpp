@@ -5,10 +5,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/armature/armature.h"
@@ -54,12 +55,9 @@ struct Path {
     }
 };
 
-class MemberIndex;
-
 struct Ctx {
     std::string file;
-    MemberIndex* index = nullptr;  // this thread's member index
-    std::string error;             // the first error; loading stops there
+    std::string error;  // the first error; loading stops there
     bool failed = false;
 
     bool fail(const Path& path, const std::string& what) {
@@ -74,171 +72,175 @@ struct Ctx {
     }
 };
 
-// ---- typed reads of optional keys: true when absent or well typed ----
+// ---- the keys the format knows ----
 
-// Member lookup by key. Each node object is asked for some 25 keys, most of
-// them absent; scanning its members for each was a large share of the load
-// time. Instead the members of the object being read are indexed once, by a
-// small id per key name, and keys (string literals) find their id by address.
-class MemberIndex {
-public:
-    static constexpr int kMaxKeys = 96;
+#define JW_LAYOUT_KEYS(X)                                                                                   \
+    X(format)                                                                                               \
+    X(version)                                                                                              \
+    X(root)                                                                                                 \
+    X(timeline)                                                                                             \
+    X(kind)                                                                                                 \
+    X(tag) X(name) X(position) X(anchor) X(size) X(scale) X(rotation) X(z) X(visible) X(opacity) X(colour)  \
+        X(customProperty) X(children) X(touchEnabled) X(swallowTouches) X(innerSize) X(backgroundColour)    \
+            X(backgroundOpacity) X(backgroundPicture) X(clipping) X(text) X(font) X(fontSize) X(outline)    \
+                X(width) X(area) X(hAlign) X(vAlign) X(normal) X(pressed) X(disabled) X(bright) X(enabled)  \
+                    X(pressedScale) X(title) X(picture) X(flipX) X(flipY) X(fntFile) X(startChar)           \
+                        X(cellSize) X(percent) X(direction) X(bounce) X(itemsMargin) X(reverse) X(armature) \
+                            X(file) X(movement) X(movementIndex) X(loop) X(duration) X(frameRate) X(tracks) \
+                                X(property) X(frames) X(frame) X(value) X(ease)
 
-    const Value* get(const Value& obj, const char* key) {
-        int id = idForLiteral(key);
-        if (id < 0) return scan(obj, key);
-        // Two objects stay indexed: a node and the small object inside it
-        // (an outline, a title) are read by turns.
-        size_t e = entries_[0].obj == &obj ? 0 : entries_[1].obj == &obj ? 1 : reindex(obj);
-        lastUsed_ = e;
-        const Slot& slot = entries_[e].slots[size_t(id)];
-        return slot.stamp == entries_[e].stamp ? slot.value : nullptr;
-    }
-    // Forget the indexed objects (their document is about to go away).
-    void reset() { entries_[0].obj = entries_[1].obj = nullptr; }
+enum class Key : uint8_t {
+#define JW_KEY_ENUM(k) k,
+    JW_LAYOUT_KEYS(JW_KEY_ENUM)
+#undef JW_KEY_ENUM
+        Count
+};
+constexpr size_t kKeyCount = size_t(Key::Count);
 
-private:
-    static const Value* scan(const Value& obj, const char* key) {
-        auto it = obj.FindMember(key);
-        // Compared by position: clang in C++20 finds the library's iterator
-        // == ambiguous.
-        if (size_t(it - obj.MemberBegin()) >= obj.MemberCount()) return nullptr;
-        return &it->value;
-    }
-    int idForLiteral(const char* key) {
-        // A small open-addressed table keyed by the literal's address.
-        size_t h = (reinterpret_cast<uintptr_t>(key) >> 3) & (kAddressSlots - 1);
-        for (size_t n = 0; n < kAddressSlots; ++n, h = (h + 1) & (kAddressSlots - 1)) {
-            if (addresses_[h].key == key) return addresses_[h].id;
-            if (!addresses_[h].key) break;
-        }
-        int id = lookupName(key);
-        h = (reinterpret_cast<uintptr_t>(key) >> 3) & (kAddressSlots - 1);
-        for (size_t n = 0; n < kAddressSlots; ++n, h = (h + 1) & (kAddressSlots - 1))
-            if (!addresses_[h].key) {
-                addresses_[h] = {key, id};
-                break;
-            }
-        return id;
-    }
-    int lookupName(const char* key) {
-        size_t length = std::strlen(key);
-        int id = names_.find(key, length);
-        if (id < 0 && names_.count < kMaxKeys) {
-            id = names_.insert(key, length);
-            reset();  // the new key was not indexed yet
-        }
-        return id;
-    }
-    // Indexes `obj` in place of the entry used less recently; its number.
-    size_t reindex(const Value& obj) {
-        const size_t e = 1 - lastUsed_;
-        Entry& entry = entries_[e];
-        entry.stamp = ++stamp_;  // invalidates every slot of the entry at once
-        entry.obj = &obj;
-        if (!obj.IsObject()) return e;
-        for (auto m = obj.MemberBegin(); size_t(m - obj.MemberBegin()) < obj.MemberCount(); ++m) {
-            int id = names_.find(m->name.GetString(), m->name.GetStringLength());
-            if (id < 0) continue;
-            Slot& slot = entry.slots[size_t(id)];
-            // The first of duplicate keys wins, as with a scan.
-            if (slot.stamp != entry.stamp) slot = {entry.stamp, &m->value};
-        }
-        return e;
-    }
-
-    struct Slot {
-        uint64_t stamp = 0;
-        const Value* value = nullptr;
-    };
-    struct Entry {
-        const Value* obj = nullptr;
-        uint64_t stamp = 0;
-        std::array<Slot, kMaxKeys> slots{};
-    };
-    struct Address {
-        const char* key = nullptr;
-        int id = -1;
-    };
-    static constexpr size_t kAddressSlots = 512;
-    std::array<Entry, 2> entries_{};
-    size_t lastUsed_ = 0;
-    uint64_t stamp_ = 1;
-    std::array<Address, kAddressSlots> addresses_{};
-    // Key names the code asks for, by FNV-1a hash with linear probing.
-    struct NameTable {
-        static constexpr size_t kSlots = 256;  // more than twice kMaxKeys
-        struct Entry {
-            std::string name;
-            int id = -1;
-        };
-        std::array<Entry, kSlots> entries;
-        int count = 0;
-        static size_t hash(const char* s, size_t n) {
-            uint32_t h = 2166136261u;
-            for (size_t i = 0; i < n; ++i) h = (h ^ uint8_t(s[i])) * 16777619u;
-            return h & (kSlots - 1);
-        }
-        int find(const char* s, size_t n) const {
-            for (size_t h = hash(s, n), k = 0; k < kSlots; ++k, h = (h + 1) & (kSlots - 1)) {
-                const Entry& e = entries[h];
-                if (e.id < 0) return -1;
-                if (e.name.size() == n && std::memcmp(e.name.data(), s, n) == 0) return e.id;
-            }
-            return -1;
-        }
-        int insert(const char* s, size_t n) {
-            for (size_t h = hash(s, n), k = 0; k < kSlots; ++k, h = (h + 1) & (kSlots - 1))
-                if (entries[h].id < 0) {
-                    entries[h] = {std::string(s, n), count};
-                    return count++;
-                }
-            return -1;
-        }
-    };
-    NameTable names_;
+constexpr const char* kKeyNames[kKeyCount] = {
+#define JW_KEY_NAME(k) #k,
+    JW_LAYOUT_KEYS(JW_KEY_NAME)
+#undef JW_KEY_NAME
 };
 
-// One index per thread that loads layouts, fetched once per load and handed
-// around in the context: reaching thread-local storage from position-
-// independent code costs a call, and there are some 25 lookups per node.
-MemberIndex& members() {
-    thread_local MemberIndex index;
-    return index;
+const char* keyName(Key k) { return kKeyNames[size_t(k)]; }
+
+// Key names to keys: a small open-addressed table built once. Every member
+// name of every object in a file goes through it exactly once.
+class KeyTable {
+public:
+    KeyTable() {
+        for (size_t k = 0; k < kKeyCount; ++k) {
+            const char* name = kKeyNames[k];
+            size_t n = std::strlen(name);
+            for (size_t h = hash(name, n);; h = (h + 1) & (kSlots - 1))
+                if (!slots_[h].name) {
+                    slots_[h] = {name, uint8_t(n), uint8_t(k)};
+                    break;
+                }
+        }
+    }
+    // Key::Count when the name is none of ours.
+    Key find(const char* s, size_t n) const {
+        if (n == 0 || n > kLongest) return Key::Count;
+        for (size_t h = hash(s, n);; h = (h + 1) & (kSlots - 1)) {
+            const Slot& slot = slots_[h];
+            if (!slot.name) return Key::Count;
+            if (slot.length == n && same(slot.name, s, n)) return Key(slot.key);
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 256;  // well above twice the key count: short probes
+    static constexpr size_t kLongest = 32;
+    // Names are short: a few word compares (overlapping at the end, never
+    // reading outside either name) beat a library call.
+    static uint64_t word8(const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    static uint32_t word4(const char* p) {
+        uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    }
+    static bool same(const char* a, const char* b, size_t n) {
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 < n; i += 8)
+                if (word8(a + i) != word8(b + i)) return false;
+            return word8(a + n - 8) == word8(b + n - 8);
+        }
+        if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    static size_t hash(const char* s, size_t n) {
+        return (n * 31u + uint8_t(s[0]) * 7u + uint8_t(s[n - 1]) * 3u + uint8_t(s[n / 2])) & (kSlots - 1);
+    }
+    struct Slot {
+        const char* name = nullptr;
+        uint8_t length = 0;
+        uint8_t key = 0;
+    };
+    std::array<Slot, kSlots> slots_{};
+};
+
+const KeyTable& keyTable() {
+    static const KeyTable table;
+    return table;
 }
 
-const Value* member(Ctx& c, const Value& obj, const char* key) { return c.index->get(obj, key); }
+// The known members of one object, found in one pass over it (a node is
+// asked for some 25 keys, most of them absent). The first of duplicate keys
+// wins, as with a search. A bit per key says which slots are filled, so that
+// the slots need no clearing.
+class Members {
+public:
+    explicit Members(const Value& obj) {
+        if (!obj.IsObject()) return;
+        const KeyTable& keys = keyTable();
+        for (auto m = obj.MemberBegin(), end = obj.MemberEnd(); m != end; ++m) {
+            Key k = keys.find(m->name.GetString(), m->name.GetStringLength());
+            if (k == Key::Count) continue;
+            const uint64_t bit = uint64_t(1) << unsigned(k);
+            if (present_ & bit) continue;
+            present_ |= bit;
+            slots_[size_t(k)] = &m->value;
+        }
+    }
+    const Value* operator[](Key k) const { return present_ >> unsigned(k) & 1 ? slots_[size_t(k)] : nullptr; }
 
-bool readInt(const Value& obj, const char* key, int& out, Ctx& c, const Path& path) {
-    const Value* v = member(c, obj, key);
+private:
+    static_assert(kKeyCount <= 64, "one bit per key");
+    uint64_t present_ = 0;
+    std::array<const Value*, kKeyCount> slots_;  // only those in present_ are set
+};
+
+// ---- typed reads of optional keys: true when absent or well typed ----
+
+std::string quoted(Key key) { return std::string("'") + keyName(key) + "'"; }
+
+bool readInt(const Members& m, Key key, int& out, Ctx& c, const Path& path) {
+    const Value* v = m[key];
     if (!v) return true;
-    if (!v->IsInt()) return c.fail(path, std::string("'") + key + "' must be an integer");
+    if (!v->IsInt()) return c.fail(path, quoted(key) + " must be an integer");
     out = v->GetInt();
     return true;
 }
 
-bool readFloat(const Value& obj, const char* key, float& out, Ctx& c, const Path& path) {
-    const Value* v = member(c, obj, key);
+bool readFloat(const Members& m, Key key, float& out, Ctx& c, const Path& path) {
+    const Value* v = m[key];
     if (!v) return true;
     if (!v->IsNumber() || !std::isfinite(v->GetDouble()) || std::fabs(v->GetDouble()) > 1e9)
-        return c.fail(path, std::string("'") + key + "' must be a number");
+        return c.fail(path, quoted(key) + " must be a number");
     out = float(v->GetDouble());
     return true;
 }
 
-bool readBool(const Value& obj, const char* key, bool& out, Ctx& c, const Path& path) {
-    const Value* v = member(c, obj, key);
+bool readBool(const Members& m, Key key, bool& out, Ctx& c, const Path& path) {
+    const Value* v = m[key];
     if (!v) return true;
-    if (!v->IsBool()) return c.fail(path, std::string("'") + key + "' must be true or false");
+    if (!v->IsBool()) return c.fail(path, quoted(key) + " must be true or false");
     out = v->GetBool();
     return true;
 }
 
-bool readString(const Value& obj, const char* key, std::string& out, Ctx& c, const Path& path) {
-    const Value* v = member(c, obj, key);
+// The text stays in the document: valid while the document is.
+bool readString(const Members& m, Key key, std::string_view& out, Ctx& c, const Path& path) {
+    const Value* v = m[key];
     if (!v) return true;
-    if (!v->IsString()) return c.fail(path, std::string("'") + key + "' must be a string");
-    out.assign(v->GetString(), v->GetStringLength());
+    if (!v->IsString()) return c.fail(path, quoted(key) + " must be a string");
+    out = std::string_view(v->GetString(), v->GetStringLength());
+    return true;
+}
+
+bool readString(const Members& m, Key key, std::string& out, Ctx& c, const Path& path) {
+    std::string_view view;
+    const bool had = m[key] != nullptr;
+    if (!readString(m, key, view, c, path)) return false;
+    if (had) out.assign(view);
     return true;
 }
 
@@ -250,44 +252,43 @@ bool numberPair(const Value& v, Vec2& out) {
     return true;
 }
 
-bool readVec2(const Value& obj, const char* key, Vec2& out, bool& present, Ctx& c, const Path& path) {
-    const Value* v = member(c, obj, key);
+bool readVec2(const Members& m, Key key, Vec2& out, bool& present, Ctx& c, const Path& path) {
+    const Value* v = m[key];
     present = v != nullptr;
     if (!v) return true;
-    if (!numberPair(*v, out))
-        return c.fail(path, std::string("'") + key + "' must be an array of two numbers");
+    if (!numberPair(*v, out)) return c.fail(path, quoted(key) + " must be an array of two numbers");
     return true;
 }
 
-bool readSize(const Value& obj, const char* key, Size& out, bool& present, Ctx& c, const Path& path) {
+bool readSize(const Members& m, Key key, Size& out, bool& present, Ctx& c, const Path& path) {
     Vec2 v;
-    if (!readVec2(obj, key, v, present, c, path)) return false;
+    if (!readVec2(m, key, v, present, c, path)) return false;
     if (!present) return true;
-    if (v.x < 0 || v.y < 0) return c.fail(path, std::string("'") + key + "' must not be negative");
+    if (v.x < 0 || v.y < 0) return c.fail(path, quoted(key) + " must not be negative");
     out = Size(v.x, v.y);
     return true;
 }
 
-bool readByte(const Value& obj, const char* key, uint8_t& out, bool& present, Ctx& c, const Path& path) {
-    const Value* v = member(c, obj, key);
+bool readByte(const Members& m, Key key, uint8_t& out, bool& present, Ctx& c, const Path& path) {
+    const Value* v = m[key];
     present = v != nullptr;
     if (!v) return true;
     if (!v->IsInt() || v->GetInt() < 0 || v->GetInt() > 255)
-        return c.fail(path, std::string("'") + key + "' must be an integer 0..255");
+        return c.fail(path, quoted(key) + " must be an integer 0..255");
     out = uint8_t(v->GetInt());
     return true;
 }
 
-bool readColour(const Value& obj, const char* key, Color3B& out, bool& present, Ctx& c, const Path& path) {
-    const Value* v = member(c, obj, key);
+bool readColour(const Members& m, Key key, Color3B& out, bool& present, Ctx& c, const Path& path) {
+    const Value* v = m[key];
     present = v != nullptr;
     if (!v) return true;
-    if (!v->IsArray() || v->Size() != 3) return c.fail(path, std::string("'") + key + "' must be [r, g, b]");
+    if (!v->IsArray() || v->Size() != 3) return c.fail(path, quoted(key) + " must be [r, g, b]");
     uint8_t rgb[3];
     for (unsigned i = 0; i < 3; ++i) {
         const Value& e = (*v)[i];
         if (!e.IsInt() || e.GetInt() < 0 || e.GetInt() > 255)
-            return c.fail(path, std::string("'") + key + "' components must be integers 0..255");
+            return c.fail(path, quoted(key) + " components must be integers 0..255");
         rgb[i] = uint8_t(e.GetInt());
     }
     out = Color3B(rgb[0], rgb[1], rgb[2]);
@@ -296,36 +297,88 @@ bool readColour(const Value& obj, const char* key, Color3B& out, bool& present, 
 
 // ---- pictures ----
 
-void warnPicture(Ctx& c, const Path& path, const std::string& picture) {
-    c.warn(path, "picture '" + picture + "' not found");
+void warnPicture(Ctx& c, const Path& path, std::string_view picture) {
+    c.warn(path, "picture '" + std::string(picture) + "' not found");
 }
 
 // ---- kinds ----
 
-Node* createOfKind(const std::string& kind) {
-    if (kind == "node") {
-        // A grouping node sits with its origin on its position.
-        Widget* w = Widget::create();
-        w->setAnchorPoint(Vec2(0, 0));
-        return w;
+enum class Kind {
+    Node,
+    Panel,
+    Sprite,
+    Image,
+    Button,
+    Text,
+    BMText,
+    AtlasText,
+    LoadingBar,
+    ScrollView,
+    ListView,
+    Radial,
+    Armature,
+    Unknown
+};
+
+Kind kindOf(std::string_view s) {
+    static constexpr std::pair<std::string_view, Kind> names[] = {
+        {"node", Kind::Node},
+        {"panel", Kind::Panel},
+        {"sprite", Kind::Sprite},
+        {"image", Kind::Image},
+        {"button", Kind::Button},
+        {"text", Kind::Text},
+        {"bmtext", Kind::BMText},
+        {"atlastext", Kind::AtlasText},
+        {"loadingbar", Kind::LoadingBar},
+        {"scrollview", Kind::ScrollView},
+        {"listview", Kind::ListView},
+        {"radial", Kind::Radial},
+        {"armature", Kind::Armature},
+    };
+    for (const auto& [name, kind] : names)
+        if (s == name) return kind;
+    return Kind::Unknown;
+}
+
+Node* createOfKind(Kind kind) {
+    switch (kind) {
+        case Kind::Node: {
+            // A grouping node sits with its origin on its position.
+            Widget* w = Widget::create();
+            if (w) w->setAnchorPoint(Vec2(0, 0));
+            return w;
+        }
+        case Kind::Panel:
+            return Layout::create();
+        case Kind::Sprite:
+            return Sprite::create();
+        case Kind::Image:
+            return ImageView::create();
+        case Kind::Button:
+            return Button::create();
+        case Kind::AtlasText:
+            return TextAtlas::create();
+        case Kind::LoadingBar:
+            return LoadingBar::create();
+        case Kind::ScrollView:
+            return ScrollView::create();
+        case Kind::ListView:
+            return ListView::create();
+        case Kind::Radial:
+            return RadialProgress::create();
+        case Kind::Text:
+        case Kind::BMText:  // createText()
+        case Kind::Armature:
+        case Kind::Unknown:
+            break;
     }
-    if (kind == "panel") return Layout::create();
-    if (kind == "sprite") return Sprite::create();
-    if (kind == "image") return ImageView::create();
-    if (kind == "button") return Button::create();
-    if (kind == "text") return Text::create();
-    if (kind == "bmtext") return TextBMFont::create();
-    if (kind == "atlastext") return TextAtlas::create();
-    if (kind == "loadingbar") return LoadingBar::create();
-    if (kind == "scrollview") return ScrollView::create();
-    if (kind == "listview") return ListView::create();
-    if (kind == "radial") return RadialProgress::create();
     return nullptr;
 }
 
-bool readHAlign(const Value& obj, TextHAlignment& out, Ctx& c, const Path& path) {
-    std::string s;
-    if (!readString(obj, "hAlign", s, c, path)) return false;
+bool readHAlign(const Members& m, TextHAlignment& out, Ctx& c, const Path& path) {
+    std::string_view s;
+    if (!readString(m, Key::hAlign, s, c, path)) return false;
     if (s.empty()) return true;
     if (s == "left")
         out = TextHAlignment::Left;
@@ -338,9 +391,9 @@ bool readHAlign(const Value& obj, TextHAlignment& out, Ctx& c, const Path& path)
     return true;
 }
 
-bool readVAlign(const Value& obj, TextVAlignment& out, Ctx& c, const Path& path) {
-    std::string s;
-    if (!readString(obj, "vAlign", s, c, path)) return false;
+bool readVAlign(const Members& m, TextVAlignment& out, Ctx& c, const Path& path) {
+    std::string_view s;
+    if (!readString(m, Key::vAlign, s, c, path)) return false;
     if (s.empty()) return true;
     if (s == "top")
         out = TextVAlignment::Top;
@@ -353,102 +406,117 @@ bool readVAlign(const Value& obj, TextVAlignment& out, Ctx& c, const Path& path)
     return true;
 }
 
-bool applyPanel(const Value& v, Layout* panel, Ctx& c, const Path& path) {
+bool applyPanel(const Members& m, Layout* panel, Ctx& c, const Path& path) {
     Color3B bg;
     bool has = false;
-    if (!readColour(v, "backgroundColour", bg, has, c, path)) return false;
+    if (!readColour(m, Key::backgroundColour, bg, has, c, path)) return false;
     if (has) panel->setBackgroundColor(bg);
     uint8_t op = 255;
-    if (!readByte(v, "backgroundOpacity", op, has, c, path)) return false;
+    if (!readByte(m, Key::backgroundOpacity, op, has, c, path)) return false;
     panel->setBackgroundColorOpacity(op);
-    std::string pic;
-    if (!readString(v, "backgroundPicture", pic, c, path)) return false;
-    if (!pic.empty() && !panel->setBackgroundImage(pic)) warnPicture(c, path, pic);
+    std::string_view pic;
+    if (!readString(m, Key::backgroundPicture, pic, c, path)) return false;
+    if (!pic.empty() && !panel->setBackgroundImage(std::string(pic))) warnPicture(c, path, pic);
     bool clip = panel->isClippingEnabled();
-    if (!readBool(v, "clipping", clip, c, path)) return false;
+    if (!readBool(m, Key::clipping, clip, c, path)) return false;
     panel->setClippingEnabled(clip);
     return true;
 }
 
-bool applyText(const Value& v, Text* t, Ctx& c, const Path& path) {
-    std::string text, font;
-    float size = 20.f;
-    if (!readString(v, "text", text, c, path) || !readString(v, "font", font, c, path) ||
-        !readFloat(v, "fontSize", size, c, path))
-        return false;
-    if (size <= 0 || size > 1000) return c.fail(path, "'fontSize' must be above 0");
-    if (!font.empty()) t->setFontName(font);
-    t->setFontSize(size);
-    if (const Value* o = member(c, v, "outline")) {
-        if (!o->IsObject()) return c.fail(path, "'outline' must be an object");
+// Texts are made with everything they show, laid out once.
+Text* createText(const Members& m, Kind kind, Ctx& c, const Path& path) {
+    std::string_view fnt, text, font;
+    if (kind == Kind::BMText && !readString(m, Key::fntFile, fnt, c, path)) return nullptr;
+    Text::Style style;
+    if (!readString(m, Key::text, text, c, path) || !readString(m, Key::font, font, c, path) ||
+        !readFloat(m, Key::fontSize, style.size, c, path))
+        return nullptr;
+    if (style.size <= 0 || style.size > 1000) {
+        c.fail(path, "'fontSize' must be above 0");
+        return nullptr;
+    }
+    style.font.assign(font);
+    if (const Value* o = m[Key::outline]) {
+        if (!o->IsObject()) {
+            c.fail(path, "'outline' must be an object");
+            return nullptr;
+        }
+        const Members om(*o);
         Color3B oc = Color3B::black();
         bool has = false;
         int width = 1;
-        if (!readColour(*o, "colour", oc, has, c, Path(&path, "outline")) ||
-            !readInt(*o, "width", width, c, path))
-            return false;
-        if (width < 0 || width > 64) return c.fail(path, "outline 'width' must be 0..64");
-        if (width > 0) t->enableOutline(Color4B(oc, 255), width);
+        if (!readColour(om, Key::colour, oc, has, c, Path(&path, "outline")) ||
+            !readInt(om, Key::width, width, c, path))
+            return nullptr;
+        if (width < 0 || width > 64) {
+            c.fail(path, "outline 'width' must be 0..64");
+            return nullptr;
+        }
+        if (width > 0) {
+            style.outlineWidth = width;
+            style.outlineColour = Color4B(oc, 255);
+        }
     }
-    Size area;
     bool hasArea = false;
-    if (!readSize(v, "area", area, hasArea, c, path)) return false;
-    TextHAlignment h = TextHAlignment::Left;
-    TextVAlignment va = TextVAlignment::Top;
-    if (!readHAlign(v, h, c, path) || !readVAlign(v, va, c, path)) return false;
-    t->setTextHorizontalAlignment(h);
-    t->setTextVerticalAlignment(va);
-    if (hasArea) t->setTextAreaSize(area);
-    t->setString(text);
-    return true;
+    if (!readSize(m, Key::area, style.area, hasArea, c, path) || !readHAlign(m, style.hAlign, c, path) ||
+        !readVAlign(m, style.vAlign, c, path))
+        return nullptr;
+    Text* t = kind == Kind::BMText ? TextBMFont::create(std::string(text), std::string(fnt), style)
+                                   : Text::create(std::string(text), style);
+    if (!t) c.fail(path, "a text could not be created");
+    return t;
 }
 
-bool applyButton(const Value& v, Button* b, Ctx& c, const Path& path) {
-    std::string normal, pressed, disabled;
-    if (!readString(v, "normal", normal, c, path) || !readString(v, "pressed", pressed, c, path) ||
-        !readString(v, "disabled", disabled, c, path))
+bool applyButton(const Members& m, Button* b, Ctx& c, const Path& path) {
+    std::string_view normal, pressed, disabled;
+    if (!readString(m, Key::normal, normal, c, path) || !readString(m, Key::pressed, pressed, c, path) ||
+        !readString(m, Key::disabled, disabled, c, path))
         return false;
-    if (!normal.empty() && !b->loadTextureNormal(normal)) warnPicture(c, path, normal);
-    if (!pressed.empty() && !b->loadTexturePressed(pressed)) warnPicture(c, path, pressed);
-    if (!disabled.empty() && !b->loadTextureDisabled(disabled)) warnPicture(c, path, disabled);
+    if (!normal.empty() && !b->loadTextureNormal(std::string(normal))) warnPicture(c, path, normal);
+    if (!pressed.empty() && !b->loadTexturePressed(std::string(pressed))) warnPicture(c, path, pressed);
+    if (!disabled.empty() && !b->loadTextureDisabled(std::string(disabled))) warnPicture(c, path, disabled);
     bool bright = true, enabled = true;
     float pressedScale = 1.1f;
-    if (!readBool(v, "bright", bright, c, path) || !readBool(v, "enabled", enabled, c, path) ||
-        !readFloat(v, "pressedScale", pressedScale, c, path))
+    if (!readBool(m, Key::bright, bright, c, path) || !readBool(m, Key::enabled, enabled, c, path) ||
+        !readFloat(m, Key::pressedScale, pressedScale, c, path))
         return false;
     b->setBright(bright);
     b->setEnabled(enabled);
     b->setPressedScale(pressedScale);
-    if (const Value* t = member(c, v, "title")) {
+    if (const Value* t = m[Key::title]) {
         if (!t->IsObject()) return c.fail(path, "'title' must be an object");
-        std::string text, font;
+        const Members tm(*t);
+        std::string_view text, font;
         float size = 20.f;
         Color3B colour;
         bool has = false;
         const Path tp(&path, "title");
-        if (!readString(*t, "text", text, c, tp) || !readString(*t, "font", font, c, tp) ||
-            !readFloat(*t, "size", size, c, tp) || !readColour(*t, "colour", colour, has, c, tp))
+        if (!readString(tm, Key::text, text, c, tp) || !readString(tm, Key::font, font, c, tp) ||
+            !readFloat(tm, Key::size, size, c, tp) || !readColour(tm, Key::colour, colour, has, c, tp))
             return false;
         if (size <= 0 || size > 1000) return c.fail(tp, "'size' must be above 0");
-        if (!font.empty()) b->setTitleFontName(font);
+        if (!font.empty()) b->setTitleFontName(std::string(font));
         b->setTitleFontSize(size);
         b->setTitleColor(colour);
-        b->setTitleText(text);
+        b->setTitleText(std::string(text));
     }
     return true;
 }
 
-bool applyPictureNode(const Value& v, Node* n, Ctx& c, const Path& path) {
-    std::string pic;
+bool applyPictureNode(const Members& m, Kind kind, Node* n, Ctx& c, const Path& path) {
+    std::string_view view;
     bool fx = false, fy = false;
-    if (!readString(v, "picture", pic, c, path) || !readBool(v, "flipX", fx, c, path) ||
-        !readBool(v, "flipY", fy, c, path))
+    if (!readString(m, Key::picture, view, c, path) || !readBool(m, Key::flipX, fx, c, path) ||
+        !readBool(m, Key::flipY, fy, c, path))
         return false;
-    if (auto* img = dynamic_cast<ImageView*>(n)) {
+    const std::string pic(view);
+    if (kind == Kind::Image) {
+        auto* img = static_cast<ImageView*>(n);
         if (!pic.empty() && !img->loadTexture(pic)) warnPicture(c, path, pic);
         img->setFlippedX(fx);
         img->setFlippedY(fy);
-    } else if (auto* s = dynamic_cast<Sprite*>(n)) {
+    } else {
+        auto* s = static_cast<Sprite*>(n);
         if (!pic.empty()) {
             bool ok = false;
             if (SpriteFrame* f = SpriteFrameCache::instance().getSpriteFrameByName(pic)) {
@@ -465,84 +533,91 @@ bool applyPictureNode(const Value& v, Node* n, Ctx& c, const Path& path) {
     return true;
 }
 
-bool applyKind(const std::string& kind, const Value& v, Node* n, Ctx& c, const Path& path) {
-    if (kind == "panel") return applyPanel(v, static_cast<Layout*>(n), c, path);
-    if (kind == "image" || kind == "sprite") return applyPictureNode(v, n, c, path);
-    if (kind == "button") return applyButton(v, static_cast<Button*>(n), c, path);
-    if (kind == "text") return applyText(v, static_cast<Text*>(n), c, path);
-    if (kind == "bmtext") {
-        std::string fnt;
-        if (!readString(v, "fntFile", fnt, c, path)) return false;
-        auto* t = static_cast<TextBMFont*>(n);
-        t->setFntFile(fnt);
-        return applyText(v, t, c, path);
-    }
-    if (kind == "atlastext") {
-        std::string text, pic, start = "0";
-        Vec2 cell;
-        bool hasCell = false;
-        if (!readString(v, "text", text, c, path) || !readString(v, "picture", pic, c, path) ||
-            !readString(v, "startChar", start, c, path) || !readVec2(v, "cellSize", cell, hasCell, c, path))
-            return false;
-        if (!hasCell || cell.x < 1 || cell.y < 1 || cell.x > 4096 || cell.y > 4096)
-            return c.fail(path, "'cellSize' must give two positive numbers");
-        if (start.size() != 1) return c.fail(path, "'startChar' must be one character");
-        if (!static_cast<TextAtlas*>(n)->setProperty(text, pic, int(cell.x), int(cell.y), start))
-            warnPicture(c, path, pic);
-        return true;
-    }
-    if (kind == "loadingbar") {
-        std::string pic, dir = "left";
-        float percent = 100.f;
-        if (!readString(v, "picture", pic, c, path) || !readFloat(v, "percent", percent, c, path) ||
-            !readString(v, "direction", dir, c, path))
-            return false;
-        auto* bar = static_cast<LoadingBar*>(n);
-        if (dir == "left")
-            bar->setDirection(LoadingBar::Direction::Left);
-        else if (dir == "right")
-            bar->setDirection(LoadingBar::Direction::Right);
-        else
-            return c.fail(path, "'direction' must be left or right");
-        if (!pic.empty() && !bar->loadTexture(pic)) warnPicture(c, path, pic);
-        bar->setPercent(percent);
-        return true;
-    }
-    if (kind == "scrollview" || kind == "listview") {
-        auto* sv = static_cast<ScrollView*>(n);
-        if (!applyPanel(v, sv, c, path)) return false;
-        std::string dir = "vertical";
-        bool bounce = false;
-        if (!readString(v, "direction", dir, c, path) || !readBool(v, "bounce", bounce, c, path))
-            return false;
-        if (dir == "vertical")
-            sv->setDirection(ScrollView::Direction::Vertical);
-        else if (dir == "horizontal")
-            sv->setDirection(ScrollView::Direction::Horizontal);
-        else if (dir == "both")
-            sv->setDirection(ScrollView::Direction::Both);
-        else
-            return c.fail(path, "'direction' must be vertical, horizontal or both");
-        sv->setBounceEnabled(bounce);
-        if (kind == "listview") {
-            float margin = 0.f;
-            if (!readFloat(v, "itemsMargin", margin, c, path)) return false;
-            static_cast<ListView*>(n)->setItemsMargin(margin);
+bool applyKind(Kind kind, const Members& m, Node* n, Ctx& c, const Path& path) {
+    switch (kind) {
+        case Kind::Panel:
+            return applyPanel(m, static_cast<Layout*>(n), c, path);
+        case Kind::Image:
+        case Kind::Sprite:
+            return applyPictureNode(m, kind, n, c, path);
+        case Kind::Button:
+            return applyButton(m, static_cast<Button*>(n), c, path);
+        case Kind::AtlasText: {
+            std::string_view text, pic, start = "0";
+            Vec2 cell;
+            bool hasCell = false;
+            if (!readString(m, Key::text, text, c, path) || !readString(m, Key::picture, pic, c, path) ||
+                !readString(m, Key::startChar, start, c, path) ||
+                !readVec2(m, Key::cellSize, cell, hasCell, c, path))
+                return false;
+            if (!hasCell || cell.x < 1 || cell.y < 1 || cell.x > 4096 || cell.y > 4096)
+                return c.fail(path, "'cellSize' must give two positive numbers");
+            if (start.size() != 1) return c.fail(path, "'startChar' must be one character");
+            if (!static_cast<TextAtlas*>(n)->setProperty(std::string(text), std::string(pic), int(cell.x),
+                                                         int(cell.y), std::string(start)))
+                warnPicture(c, path, pic);
+            return true;
         }
-        return true;
-    }
-    if (kind == "radial") {
-        std::string pic;
-        float percent = 0.f;
-        bool reverse = false;
-        if (!readString(v, "picture", pic, c, path) || !readFloat(v, "percent", percent, c, path) ||
-            !readBool(v, "reverse", reverse, c, path))
-            return false;
-        auto* r = static_cast<RadialProgress*>(n);
-        if (!pic.empty() && !r->loadTexture(pic)) warnPicture(c, path, pic);
-        r->setPercentage(percent);
-        r->setReverseDirection(reverse);
-        return true;
+        case Kind::LoadingBar: {
+            std::string_view pic, dir = "left";
+            float percent = 100.f;
+            if (!readString(m, Key::picture, pic, c, path) || !readFloat(m, Key::percent, percent, c, path) ||
+                !readString(m, Key::direction, dir, c, path))
+                return false;
+            auto* bar = static_cast<LoadingBar*>(n);
+            if (dir == "left")
+                bar->setDirection(LoadingBar::Direction::Left);
+            else if (dir == "right")
+                bar->setDirection(LoadingBar::Direction::Right);
+            else
+                return c.fail(path, "'direction' must be left or right");
+            if (!pic.empty() && !bar->loadTexture(std::string(pic))) warnPicture(c, path, pic);
+            bar->setPercent(percent);
+            return true;
+        }
+        case Kind::ScrollView:
+        case Kind::ListView: {
+            auto* sv = static_cast<ScrollView*>(n);
+            if (!applyPanel(m, sv, c, path)) return false;
+            std::string_view dir = "vertical";
+            bool bounce = false;
+            if (!readString(m, Key::direction, dir, c, path) || !readBool(m, Key::bounce, bounce, c, path))
+                return false;
+            if (dir == "vertical")
+                sv->setDirection(ScrollView::Direction::Vertical);
+            else if (dir == "horizontal")
+                sv->setDirection(ScrollView::Direction::Horizontal);
+            else if (dir == "both")
+                sv->setDirection(ScrollView::Direction::Both);
+            else
+                return c.fail(path, "'direction' must be vertical, horizontal or both");
+            sv->setBounceEnabled(bounce);
+            if (kind == Kind::ListView) {
+                float margin = 0.f;
+                if (!readFloat(m, Key::itemsMargin, margin, c, path)) return false;
+                static_cast<ListView*>(n)->setItemsMargin(margin);
+            }
+            return true;
+        }
+        case Kind::Radial: {
+            std::string_view pic;
+            float percent = 0.f;
+            bool reverse = false;
+            if (!readString(m, Key::picture, pic, c, path) || !readFloat(m, Key::percent, percent, c, path) ||
+                !readBool(m, Key::reverse, reverse, c, path))
+                return false;
+            auto* r = static_cast<RadialProgress*>(n);
+            if (!pic.empty() && !r->loadTexture(std::string(pic))) warnPicture(c, path, pic);
+            r->setPercentage(percent);
+            r->setReverseDirection(reverse);
+            return true;
+        }
+        case Kind::Node:
+        case Kind::Text:
+        case Kind::BMText:
+        case Kind::Armature:
+        case Kind::Unknown:
+            break;
     }
     return true;
 }
@@ -554,14 +629,15 @@ std::string stripExtension(const std::string& file) {
     return file.substr(0, dot);
 }
 
-Node* createArmatureNode(const Value& v, Ctx& c, const Path& path) {
+Node* createArmatureNode(const Members& m, Ctx& c, const Path& path) {
     std::string name, file, movement;
     int movementIndex = -1;
-    if (!readString(v, "armature", name, c, path) || !readString(v, "file", file, c, path) ||
-        !readString(v, "movement", movement, c, path) || !readInt(v, "movementIndex", movementIndex, c, path))
+    if (!readString(m, Key::armature, name, c, path) || !readString(m, Key::file, file, c, path) ||
+        !readString(m, Key::movement, movement, c, path) ||
+        !readInt(m, Key::movementIndex, movementIndex, c, path))
         return nullptr;
     int loop = -1;
-    if (const Value* l = member(c, v, "loop")) {
+    if (const Value* l = m[Key::loop]) {
         if (!l->IsBool()) {
             c.fail(path, "'loop' must be true or false");
             return nullptr;
@@ -573,8 +649,11 @@ Node* createArmatureNode(const Value& v, Ctx& c, const Path& path) {
         return nullptr;
     }
     ArmatureLibrary& lib = ArmatureLibrary::instance();
-    if (!lib.hasArmature(name) && !file.empty() && g_loadArmatureFiles)
+    if (!lib.hasArmature(name) && !file.empty() && g_loadArmatureFiles) {
         lib.loadResources(stripExtension(file));
+        // Its sprite frames may now answer picture names found as files.
+        PictureLookupScope::forget();
+    }
     Armature* a = lib.hasArmature(name) ? Armature::create(name) : nullptr;
     if (!a) {
         c.warn(path, "armature '" + name + "' is not loaded" +
@@ -602,7 +681,10 @@ void addToParent(Node* parent, bool parentIsList, Node* child, int z) {
     parent->addChild(child, z, child->getTag());
 }
 
-Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
+// Builds the node `v` describes and, when there is a parent, adds it there
+// before its own children are built: each node then takes its displayed
+// colour and opacity once instead of again with every ancestor added.
+Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth, Node* parent, bool parentIsList) {
     if (depth > kMaxDepth) {
         c.fail(path, "nodes nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return nullptr;
@@ -611,27 +693,35 @@ Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
         c.fail(path, "a node must be an object");
         return nullptr;
     }
-    std::string kind;
-    if (!readString(v, "kind", kind, c, path)) return nullptr;
-    if (kind.empty()) {
+    const Members m(v);
+    std::string_view kindName;
+    if (!readString(m, Key::kind, kindName, c, path)) return nullptr;
+    if (kindName.empty()) {
         c.fail(path, "a node needs a 'kind'");
         return nullptr;
     }
+    const Kind kind = kindOf(kindName);
     RefPtr<Node> node;
-    if (kind == "armature") {
-        node = RefPtr<Node>(createArmatureNode(v, c, path));
+    if (kind == Kind::Armature) {
+        node = RefPtr<Node>(createArmatureNode(m, c, path));
+    } else if (kind == Kind::Text || kind == Kind::BMText) {
+        node = RefPtr<Node>(createText(m, kind, c, path));
     } else {
-        node = RefPtr<Node>(createOfKind(kind));
-        if (!node && !c.failed) {
-            c.fail(path, "unknown kind '" + kind + "'");
+        if (kind == Kind::Unknown) {
+            c.fail(path, "unknown kind '" + std::string(kindName) + "'");
             return nullptr;
         }
-        if (node && !applyKind(kind, v, node.get(), c, path)) return nullptr;
+        node = RefPtr<Node>(createOfKind(kind));
+        if (!node) {
+            c.fail(path, "a '" + std::string(kindName) + "' node could not be created");
+            return nullptr;
+        }
+        if (!applyKind(kind, m, node.get(), c, path)) return nullptr;
     }
     if (!node) return nullptr;
 
     int tag = -1, z = 0;
-    std::string name, custom;
+    std::string_view name, custom;
     Vec2 position, anchor, scale2;
     bool hasAnchor = false, hasPos = false, hasSize = false, hasColour = false, hasOpacity = false;
     Size size;
@@ -639,15 +729,16 @@ Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
     bool visible = true;
     uint8_t opacity = 255;
     Color3B colour;
-    if (!readInt(v, "tag", tag, c, path) || !readString(v, "name", name, c, path) ||
-        !readVec2(v, "position", position, hasPos, c, path) ||
-        !readVec2(v, "anchor", anchor, hasAnchor, c, path) || !readSize(v, "size", size, hasSize, c, path) ||
-        !readFloat(v, "rotation", rotation, c, path) || !readInt(v, "z", z, c, path) ||
-        !readBool(v, "visible", visible, c, path) || !readByte(v, "opacity", opacity, hasOpacity, c, path) ||
-        !readColour(v, "colour", colour, hasColour, c, path) ||
-        !readString(v, "customProperty", custom, c, path))
+    if (!readInt(m, Key::tag, tag, c, path) || !readString(m, Key::name, name, c, path) ||
+        !readVec2(m, Key::position, position, hasPos, c, path) ||
+        !readVec2(m, Key::anchor, anchor, hasAnchor, c, path) ||
+        !readSize(m, Key::size, size, hasSize, c, path) || !readFloat(m, Key::rotation, rotation, c, path) ||
+        !readInt(m, Key::z, z, c, path) || !readBool(m, Key::visible, visible, c, path) ||
+        !readByte(m, Key::opacity, opacity, hasOpacity, c, path) ||
+        !readColour(m, Key::colour, colour, hasColour, c, path) ||
+        !readString(m, Key::customProperty, custom, c, path))
         return nullptr;
-    if (const Value* s = member(c, v, "scale")) {
+    if (const Value* s = m[Key::scale]) {
         if (s->IsNumber() && std::isfinite(s->GetDouble()) && std::fabs(s->GetDouble()) <= 1e6) {
             scale2 = Vec2(float(s->GetDouble()), float(s->GetDouble()));
         } else if (!numberPair(*s, scale2)) {
@@ -658,22 +749,22 @@ Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
         node->setScaleY(scale2.y);
     }
     node->setTag(tag);
-    node->setName(name);
+    if (!name.empty()) node->setName(std::string(name));
     if (hasAnchor) node->setAnchorPoint(anchor);
     // A text's size follows its text (or its 'area').
-    // The kind says what was made (the casts below were a noticeable share
-    // of loading); only an armature node may be a widget or not.
-    const bool isText = kind == "text" || kind == "bmtext";
-    const bool isList = kind == "listview";
-    const bool isScroll = isList || kind == "scrollview";
-    Widget* widget = kind == "sprite"     ? nullptr
-                     : kind == "armature" ? dynamic_cast<Widget*>(node.get())
-                                          : static_cast<Widget*>(node.get());
+    // The kind says what was made; only an armature node may be a widget
+    // or not.
+    const bool isText = kind == Kind::Text || kind == Kind::BMText;
+    const bool isList = kind == Kind::ListView;
+    const bool isScroll = isList || kind == Kind::ScrollView;
+    Widget* widget = kind == Kind::Sprite     ? nullptr
+                     : kind == Kind::Armature ? dynamic_cast<Widget*>(node.get())
+                                              : static_cast<Widget*>(node.get());
     if (hasSize && !isText) node->setContentSize(size);
     if (auto* sv = isScroll ? static_cast<ScrollView*>(node.get()) : nullptr) {
         Size inner;
         bool hasInner = false;
-        if (!readSize(v, "innerSize", inner, hasInner, c, path)) return nullptr;
+        if (!readSize(m, Key::innerSize, inner, hasInner, c, path)) return nullptr;
         if (hasInner) sv->setInnerContainerSize(inner);
     }
     node->setPosition(position);
@@ -684,23 +775,24 @@ Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
     if (hasColour) node->setColor(colour);
     if (Widget* w = widget) {
         bool touch = w->isTouchEnabled(), swallow = w->isSwallowTouches();
-        if (!readBool(v, "touchEnabled", touch, c, path) || !readBool(v, "swallowTouches", swallow, c, path))
+        if (!readBool(m, Key::touchEnabled, touch, c, path) ||
+            !readBool(m, Key::swallowTouches, swallow, c, path))
             return nullptr;
         w->setTouchEnabled(touch);
         w->setSwallowTouches(swallow);
-        w->setCustomProperty(custom);
+        if (!custom.empty() || !w->getCustomProperty().empty()) w->setCustomProperty(std::string(custom));
     }
+    if (parent) addToParent(parent, parentIsList, node.get(), node->getLocalZOrder());
 
-    if (const Value* children = member(c, v, "children")) {
+    if (const Value* children = m[Key::children]) {
         if (!children->IsArray()) {
             c.fail(path, "'children' must be an array");
             return nullptr;
         }
+        if (widget && !isScroll) widget->reserveChildren(children->Size());
         for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
             Path childPath(&path, "children", int(i));
-            Node* child = buildNode((*children)[i], c, childPath, depth + 1);
-            if (!child) return nullptr;
-            addToParent(node.get(), isList, child, child->getLocalZOrder());
+            if (!buildNode((*children)[i], c, childPath, depth + 1, node.get(), isList)) return nullptr;
         }
     }
     Node* out = node.get();
@@ -712,10 +804,10 @@ Node* buildNode(const Value& v, Ctx& c, const Path& path, int depth) {
 
 // ---- timeline ----
 
-bool readEase(const Value& key, TimelineEase& out, Ctx& c, const Path& path) {
-    std::string e;
-    if (!readString(key, "ease", e, c, path)) return false;
-    static const std::pair<const char*, TimelineEase> names[] = {
+bool readEase(const Members& key, TimelineEase& out, Ctx& c, const Path& path) {
+    std::string_view e;
+    if (!readString(key, Key::ease, e, c, path)) return false;
+    static constexpr std::pair<std::string_view, TimelineEase> names[] = {
         {"linear", TimelineEase::Linear},       {"step", TimelineEase::Step},
         {"sineIn", TimelineEase::SineIn},       {"sineOut", TimelineEase::SineOut},
         {"sineInOut", TimelineEase::SineInOut}, {"quadIn", TimelineEase::QuadIn},
@@ -726,7 +818,7 @@ bool readEase(const Value& key, TimelineEase& out, Ctx& c, const Path& path) {
             out = ease;
             return true;
         }
-    return c.fail(path, "unknown 'ease' '" + e + "'");
+    return c.fail(path, "unknown 'ease' '" + std::string(e) + "'");
 }
 
 std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
@@ -735,16 +827,18 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
         c.fail(path, "must be an object");
         return nullptr;
     }
+    const Members m(v);
     auto data = std::make_shared<TimelineData>();
     int duration = -1;
-    if (!readInt(v, "duration", duration, c, path) || !readFloat(v, "frameRate", data->frameRate, c, path))
+    if (!readInt(m, Key::duration, duration, c, path) ||
+        !readFloat(m, Key::frameRate, data->frameRate, c, path))
         return nullptr;
     if (!(data->frameRate > 0.f && data->frameRate <= 240.f)) {
         c.fail(path, "'frameRate' must be above 0 and at most 240");
         return nullptr;
     }
     int lastFrame = 0;
-    if (const Value* tracks = member(c, v, "tracks")) {
+    if (const Value* tracks = m[Key::tracks]) {
         if (!tracks->IsArray()) {
             c.fail(path, "'tracks' must be an array");
             return nullptr;
@@ -756,10 +850,11 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
                 c.fail(tp, "a track must be an object");
                 return nullptr;
             }
+            const Members tm(t);
             TimelineTrack track;
-            std::string prop;
-            if (!readInt(t, "tag", track.tag, c, tp) || !readString(t, "name", track.name, c, tp) ||
-                !readString(t, "property", prop, c, tp))
+            std::string_view prop;
+            if (!readInt(tm, Key::tag, track.tag, c, tp) || !readString(tm, Key::name, track.name, c, tp) ||
+                !readString(tm, Key::property, prop, c, tp))
                 return nullptr;
             if (track.tag == -1 && track.name.empty()) {
                 c.fail(tp, "a track needs a 'tag' or a 'name'");
@@ -776,14 +871,15 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
             else if (prop == "visible")
                 track.property = TimelineProperty::Visible;
             else {
-                c.fail(tp, "unknown 'property' '" + prop + "'");
+                c.fail(tp, "unknown 'property' '" + std::string(prop) + "'");
                 return nullptr;
             }
-            const Value* frames = member(c, t, "frames");
+            const Value* frames = tm[Key::frames];
             if (!frames || !frames->IsArray() || frames->Empty()) {
                 c.fail(tp, "'frames' must be a non-empty array");
                 return nullptr;
             }
+            track.keys.reserve(frames->Size());
             for (rapidjson::SizeType k = 0; k < frames->Size(); ++k) {
                 const Value& f = (*frames)[k];
                 Path fp(&tp, "frames", int(k));
@@ -791,8 +887,9 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
                     c.fail(fp, "a key frame must be an object");
                     return nullptr;
                 }
+                const Members fm(f);
                 TimelineKey key;
-                const Value* fr = member(c, f, "frame");
+                const Value* fr = fm[Key::frame];
                 if (!fr || !fr->IsInt() || fr->GetInt() < 0 || fr->GetInt() > 1000000) {
                     c.fail(fp, "'frame' must be an integer 0..1000000");
                     return nullptr;
@@ -802,7 +899,7 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
                     c.fail(fp, "key frames must be in ascending order");
                     return nullptr;
                 }
-                const Value* val = member(c, f, "value");
+                const Value* val = fm[Key::value];
                 bool ok = false;
                 if (val) {
                     switch (track.property) {
@@ -833,10 +930,10 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
                     }
                 }
                 if (!ok) {
-                    c.fail(fp, "'value' is missing or has the wrong type for '" + prop + "'");
+                    c.fail(fp, "'value' is missing or has the wrong type for '" + std::string(prop) + "'");
                     return nullptr;
                 }
-                if (!readEase(f, key.ease, c, fp)) return nullptr;
+                if (!readEase(fm, key.ease, c, fp)) return nullptr;
                 if (track.property == TimelineProperty::Visible) key.ease = TimelineEase::Step;
                 lastFrame = std::max(lastFrame, key.frame);
                 track.keys.push_back(key);
@@ -853,51 +950,160 @@ std::shared_ptr<TimelineData> parseTimeline(const Value& v, Ctx& c) {
     return data;
 }
 
+// ---- the document ----
+
+// Deeper JSON is refused while it is parsed. The parser recurses (it is much
+// quicker than its iterative mode), so this bound is what keeps hostile
+// files from exhausting the stack; the deepest tree the builder accepts
+// (kMaxDepth nodes, two levels each) stays well inside it.
+constexpr unsigned kMaxJsonDepth = 256;
+
+using Document = rapidjson::Document;
+
+// Hands the parser's events to the document, counting the nesting.
+struct DepthLimit {
+    Document& doc;
+    unsigned depth = 0;
+    bool tooDeep = false;
+
+    bool enter() {
+        if (++depth <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;
+    }
+    bool Null() { return doc.Null(); }
+    bool Bool(bool b) { return doc.Bool(b); }
+    bool Int(int i) { return doc.Int(i); }
+    bool Uint(unsigned i) { return doc.Uint(i); }
+    bool Int64(int64_t i) { return doc.Int64(i); }
+    bool Uint64(uint64_t i) { return doc.Uint64(i); }
+    bool Double(double d) { return doc.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+    bool StartObject() { return enter() && doc.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) {
+        --depth;
+        return doc.EndObject(n);
+    }
+    bool StartArray() { return enter() && doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) {
+        --depth;
+        return doc.EndArray(n);
+    }
+};
+
+// Memory for the document's values, kept between loads on this thread: a
+// screen's document is built in one block instead of a run of heap chunks.
+struct DocumentArena {
+    static constexpr size_t kInitial = 256 * 1024;
+    static constexpr size_t kMaxKept = 4 * 1024 * 1024;
+    std::unique_ptr<char[]> buffer;
+    size_t size = 0;
+    bool inUse = false;
+};
+
+DocumentArena& arena() {
+    thread_local DocumentArena a;
+    return a;
+}
+
 struct Parsed {
     RefPtr<Widget> root;
     std::shared_ptr<TimelineData> timeline;
 };
 
-bool parseLayoutDocument(const std::string& json, const std::string& file, Parsed& out, bool buildTree);
+bool readDocument(const Document& doc, const std::string& file, Parsed& out, bool buildTree);
 
-bool parseLayout(const std::string& json, const std::string& file, Parsed& out, bool buildTree) {
-    // A new document may reuse the addresses of the last one's values.
-    members().reset();
-    bool ok = parseLayoutDocument(json, file, out, buildTree);
-    members().reset();
+bool parseWith(rapidjson::MemoryPoolAllocator<>& pool, std::string& text, const std::string& file,
+               Parsed& out, bool buildTree) {
+    Document doc(&pool, 16 * 1024);
+    rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> in(text.data());
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+    auto generate = [&](Document& d) {
+        DepthLimit handler{d};
+        rapidjson::Reader reader;
+        result = reader.Parse<rapidjson::kParseInsituFlag>(in, handler);
+        tooDeep = handler.tooDeep;
+        return !result.IsError();
+    };
+    doc.Populate(generate);
+    if (tooDeep) {
+        logError("layout %s: not valid JSON (nested deeper than %u levels at byte %zu)", file.c_str(),
+                 kMaxJsonDepth, result.Offset());
+        return false;
+    }
+    if (result.IsError()) {
+        logError("layout %s: not valid JSON (%s at byte %zu)", file.c_str(),
+                 rapidjson::GetParseError_En(result.Code()), result.Offset());
+        return false;
+    }
+    // The in-place parser stops at a NUL byte; JSON text has none (not even
+    // inside strings), so one before the end is an error.
+    if (in.Tell() != text.size()) {
+        logError("layout %s: not valid JSON (a NUL byte at byte %zu)", file.c_str(), in.Tell());
+        return false;
+    }
+    return readDocument(doc, file, out, buildTree);
+}
+
+// Parses `text` in place (its strings are decoded into it and the
+// document's strings point into it), then reads the document.
+bool parseLayout(std::string& text, const std::string& file, Parsed& out, bool buildTree) {
+    DocumentArena& a = arena();
+    if (a.inUse) {
+        // A layout loaded while another is being built gets its own memory.
+        rapidjson::MemoryPoolAllocator<> pool;
+        return parseWith(pool, text, file, out, buildTree);
+    }
+    if (!a.buffer) {
+        a.buffer.reset(new char[DocumentArena::kInitial]);
+        a.size = DocumentArena::kInitial;
+    }
+    a.inUse = true;
+    bool ok = false;
+    size_t used = 0;
+    {
+        rapidjson::MemoryPoolAllocator<> pool(a.buffer.get(), a.size);
+        ok = parseWith(pool, text, file, out, buildTree);
+        used = pool.Size();
+    }
+    a.inUse = false;
+    // Room for the next document of this size in one block.
+    const size_t wanted = used + used / 4;
+    if (wanted > a.size && wanted <= DocumentArena::kMaxKept) {
+        a.buffer.reset();
+        a.buffer.reset(new char[wanted]);
+        a.size = wanted;
+    }
     return ok;
 }
 
-bool parseLayoutDocument(const std::string& json, const std::string& file, Parsed& out, bool buildTree) {
+bool readDocument(const Document& doc, const std::string& file, Parsed& out, bool buildTree) {
     Ctx c;
-    c.index = &members();
     c.file = file;
-    rapidjson::Document doc;
-    // Iterative parsing: deeply nested input cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError()) {
-        logError("layout %s: not valid JSON (%s at byte %zu)", file.c_str(),
-                 rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
-        return false;
-    }
     auto bad = [&](const std::string& what) {
         logError("layout %s: %s", file.c_str(), what.c_str());
         return false;
     };
     if (!doc.IsObject()) return bad("the top level must be an object");
-    const Value* format = member(c, doc, "format");
-    if (!format || !format->IsString() || std::string(format->GetString()) != "layout")
+    const Members m(doc);
+    const Value* format = m[Key::format];
+    if (!format || !format->IsString() ||
+        std::string_view(format->GetString(), format->GetStringLength()) != "layout")
         return bad("'format' must be \"layout\"");
-    const Value* version = member(c, doc, "version");
+    const Value* version = m[Key::version];
     if (!version || !version->IsInt() || version->GetInt() != 1) return bad("'version' must be 1");
-    const Value* root = member(c, doc, "root");
+    const Value* root = m[Key::root];
     if (!root) return bad("no 'root' node");
-    if (const Value* t = member(c, doc, "timeline")) {
+    if (const Value* t = m[Key::timeline]) {
         out.timeline = parseTimeline(*t, c);
         if (!out.timeline) return bad(c.error);
     }
     if (!buildTree) return true;
-    Node* node = buildNode(*root, c, Path("root"), 0);
+    const PictureLookupScope pictures;
+    Node* node = buildNode(*root, c, Path("root"), 0, nullptr, false);
     if (!node) return bad(c.failed ? c.error : "root: could not be built");
     auto* widget = dynamic_cast<Widget*>(node);
     if (!widget)
@@ -920,8 +1126,9 @@ bool parseLayoutDocument(const std::string& json, const std::string& file, Parse
 }  // namespace
 
 Widget* LayoutReader::loadFromString(const std::string& json, const std::string& file) {
+    std::string text(json);  // parsed in place
     Parsed p;
-    if (!parseLayout(json, file, p, true)) return nullptr;
+    if (!parseLayout(text, file, p, true)) return nullptr;
     return p.root.get();  // autoreleased by the builder
 }
 
@@ -931,7 +1138,9 @@ Widget* LayoutReader::load(const std::string& file) {
         logError("layout %s: file not found", file.c_str());
         return nullptr;
     }
-    return loadFromString(*text, file);
+    Parsed p;
+    if (!parseLayout(*text, file, p, true)) return nullptr;
+    return p.root.get();  // autoreleased by the builder
 }
 
 LayoutTimeline* LayoutReader::loadTimeline(const std::string& file) {

@@ -74,6 +74,11 @@ public:
     std::shared_ptr<const TimelineData> getTimelineData() const { return timeline_; }
     void setTimelineData(std::shared_ptr<const TimelineData> t) { timeline_ = std::move(t); }
 
+    // Room for `n` children before they are added, as a loader knows how
+    // many there will be. Containers that keep their children in an inner
+    // node (scroll and list views) gain nothing from it.
+    void reserveChildren(size_t n) { children_.reserve(n); }
+
     // ---- copies ----
     // A deep copy: this widget's properties, handler excluded, and a copy of
     // every child with its tag, name, z-order and transform. Autoreleased.

@@ -51,13 +51,58 @@ std::string resolvePictureFile(const std::string& picture) {
     return full;
 }
 
+namespace {
+
+// What a picture name was found as while a PictureLookupScope lives: a
+// sprite frame, or a file's texture. Held, so neither can go away meanwhile.
+struct FoundPicture {
+    RefPtr<SpriteFrame> frame;
+    RefPtr<Texture> texture;
+};
+
+struct PictureMemo {
+    int scopes = 0;
+    std::unordered_map<std::string, FoundPicture> found;
+};
+
+PictureMemo& pictureMemo() {
+    thread_local PictureMemo memo;
+    return memo;
+}
+
+Sprite* spriteOf(const FoundPicture& f) {
+    return f.frame ? Sprite::createWithSpriteFrame(f.frame.get())
+                   : Sprite::createWithTexture(f.texture.get());
+}
+
+}  // namespace
+
+PictureLookupScope::PictureLookupScope() { ++pictureMemo().scopes; }
+
+PictureLookupScope::~PictureLookupScope() {
+    PictureMemo& memo = pictureMemo();
+    if (--memo.scopes == 0) memo.found.clear();
+}
+
+void PictureLookupScope::forget() { pictureMemo().found.clear(); }
+
 Sprite* createPictureSprite(const std::string& picture) {
     if (picture.empty()) return nullptr;
-    if (SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(picture))
+    PictureMemo& memo = pictureMemo();
+    const bool remember = memo.scopes > 0;
+    if (remember)
+        if (auto it = memo.found.find(picture); it != memo.found.end()) return spriteOf(it->second);
+    if (SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(picture)) {
+        if (remember) memo.found.emplace(picture, FoundPicture{RefPtr<SpriteFrame>(frame), nullptr});
         return Sprite::createWithSpriteFrame(frame);
+    }
     std::string full = resolvePictureFile(picture);
     if (full.empty()) return nullptr;
-    return Sprite::create(full);
+    // As Sprite::create(full) does, with the texture kept for the next time.
+    Texture* texture = TextureCache::instance().addImage(full);
+    if (!texture) return nullptr;
+    if (remember) memo.found.emplace(picture, FoundPicture{nullptr, RefPtr<Texture>(texture)});
+    return Sprite::createWithTexture(texture);
 }
 
 // ---------------------------------------------------------------- Layout
@@ -320,6 +365,34 @@ Text::Text() {
     if (label_) label_->setAnchorPoint(Vec2(0.f, 0.f));
 }
 
+Text* Text::create(const std::string& text, const Style& style) {
+    auto* t = new Text(NoLabel{});
+    if (!t->init()) {
+        t->release();
+        return nullptr;
+    }
+    t->autorelease();
+    t->makeLabel(text, style);
+    return t;
+}
+
+void Text::makeLabel(const std::string& text, const Style& style) {
+    area_ = Size(std::max(0.f, style.area.width), std::max(0.f, style.area.height));
+    // An outlined text is laid out with its outline only: the empty label
+    // costs no measuring.
+    const bool outline = style.outlineWidth > 0;
+    label_ = RefPtr<Label>(Label::createWithTTF(outline ? std::string() : text, style.font, style.size, area_,
+                                                style.hAlign, style.vAlign));
+    if (!label_) return;
+    label_->setAnchorPoint(Vec2(0.f, 0.f));
+    if (outline) {
+        outlineColor_ = style.outlineColour;
+        label_->enableOutline(style.outlineColour, style.outlineWidth);
+        label_->setString(text);
+    }
+    syncSize();
+}
+
 void Text::syncSize() {
     if (!label_) return;
     Node::setContentSize(area_.width > 0 || area_.height > 0 ? area_ : label_->getContentSize());
@@ -421,6 +494,18 @@ TextBMFont* TextBMFont::create(const std::string& text, const std::string& fntFi
     if (!t) return nullptr;
     t->setFntFile(fntFile);
     t->setString(text);
+    return t;
+}
+
+TextBMFont* TextBMFont::create(const std::string& text, const std::string& fntFile, const Style& style) {
+    auto* t = new TextBMFont(NoLabel{});
+    if (!t->init()) {
+        t->release();
+        return nullptr;
+    }
+    t->autorelease();
+    t->setFntFile(fntFile);
+    t->makeLabel(text, style);
     return t;
 }
 

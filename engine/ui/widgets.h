@@ -22,6 +22,20 @@ Sprite* createPictureSprite(const std::string& picture);
 // Full path of a picture file through the search paths ("" when missing).
 std::string resolvePictureFile(const std::string& picture);
 
+// While one lives on this thread, each picture name found once is not looked
+// up again (sprite-frame cache, search paths, texture cache): a layout names
+// the same few pictures hundreds of times. For work that changes neither the
+// sprite frames nor the search paths meanwhile; forget() drops what was
+// found when it may have (armatures loaded halfway). Scopes nest.
+class PictureLookupScope {
+public:
+    PictureLookupScope();
+    ~PictureLookupScope();
+    PictureLookupScope(const PictureLookupScope&) = delete;
+    PictureLookupScope& operator=(const PictureLookupScope&) = delete;
+    static void forget();
+};
+
 // Panel: a rectangle with an optional background colour or picture that may
 // clip its children to its box.
 class Layout : public Widget {
@@ -144,6 +158,18 @@ class Text : public Widget {
 public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& font, float size);
+    // How a text looks, all given at once: the text is laid out once instead
+    // of again after each property (layouts make hundreds of texts).
+    struct Style {
+        std::string font;  // "" = the default font
+        float size = 20.f;
+        Size area;  // a box to wrap and align in; (0, 0) = as large as the text
+        TextHAlignment hAlign = TextHAlignment::Left;
+        TextVAlignment vAlign = TextVAlignment::Top;
+        int outlineWidth = 0;  // 0 = no outline
+        Color4B outlineColour{0, 0, 0, 255};
+    };
+    static Text* create(const std::string& text, const Style& style);
     const char* getKind() const override { return "text"; }
     Text();
 
@@ -170,6 +196,10 @@ public:
     void draw(Renderer& renderer, const Affine& transform) override;
 
 protected:
+    // A text whose label makeLabel() makes later.
+    struct NoLabel {};
+    explicit Text(NoLabel) {}
+    void makeLabel(const std::string& text, const Style& style);
     Widget* createCloneInstance() const override { return Text::create(); }
     void copySpecialProperties(const Widget* model) override;
     void syncSize();
@@ -185,11 +215,14 @@ class TextBMFont : public Text {
 public:
     static TextBMFont* create();
     static TextBMFont* create(const std::string& text, const std::string& fntFile);
+    static TextBMFont* create(const std::string& text, const std::string& fntFile, const Style& style);
     const char* getKind() const override { return "bmtext"; }
+    TextBMFont() = default;
     void setFntFile(const std::string& file);
     const std::string& getFntFile() const { return fntFile_; }
 
 protected:
+    explicit TextBMFont(NoLabel n) : Text(n) {}
     Widget* createCloneInstance() const override { return TextBMFont::create(); }
     void copySpecialProperties(const Widget* model) override;
 
