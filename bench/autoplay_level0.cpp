@@ -1,5 +1,6 @@
 // Headless autoplay of level 0 from a fresh save, logic only (no drawing, as
-// the headless runner steps frames without a screenshot): each iteration opens
+// the headless runner steps frames without a screenshot, and like it with
+// pictures decoded on demand, so only measured): each iteration opens
 // the level through the loading scene and lets the bot play it to its result.
 // Counters: sim_per_wall, seconds of game time simulated per wall-clock second
 // over the whole run, loading included (goal: 300 or more);
@@ -27,6 +28,7 @@
 #include "engine/core/file_system.h"
 #include "engine/core/kv_store.h"
 #include "engine/core/random.h"
+#include "engine/render/texture.h"
 
 using namespace engine;
 
@@ -106,6 +108,8 @@ void BM_AutoplayLevel0(benchmark::State& state) {
     fs.addSearchPath("res");
     fs.addSearchPath("resui");
     Director::instance().setDesignResolutionSize(1280, 720, ResolutionPolicy::ShowAll);
+    // Nothing is drawn, as in the headless runner: pictures are only measured.
+    TextureCache::instance().setDecodeOnDemand(true);
     using Clock = std::chrono::steady_clock;
     double wall = 0, simulated = 0, battleTime = 0;
     long frames = 0;

@@ -3,15 +3,19 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
 #include "engine/core/director.h"
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
+#include "engine/render/picture_png.h"
 
 namespace engine {
 namespace {
@@ -23,8 +27,27 @@ std::unordered_set<Texture*>& liveTextures() {
 }
 SDL_Renderer* g_defaultRenderer = nullptr;
 
-// Decodes a file to RGBA32; safe on any thread.
-SDL_Surface* decodeFile(const std::string& fullPath, std::string* error) {
+bool allAlphaOpaque(SDL_Surface* rgba) {
+    SDL_LockSurface(rgba);
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[size_t(x) * 4 + 3] != 255) {  // RGBA32: bytes r, g, b, a
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    return opaque;
+}
+
+// Decodes a file to RGBA32 and tells whether it is fully opaque; safe on
+// any thread. PNG is read by libpng straight into RGBA32; other formats
+// go through SDL_image and a conversion.
+SDL_Surface* decodeFile(const std::string& fullPath, bool* opaque, std::string* error) {
+    if (png::hasSignature(fullPath)) return png::decode(fullPath, opaque, error);
     SDL_Surface* raw = IMG_Load(fullPath.c_str());
     if (!raw) {
         if (error) *error = IMG_GetError();
@@ -32,7 +55,11 @@ SDL_Surface* decodeFile(const std::string& fullPath, std::string* error) {
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
-    if (!rgba && error) *error = SDL_GetError();
+    if (!rgba) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    if (opaque) *opaque = allAlphaOpaque(rgba);
     return rgba;
 }
 
@@ -78,11 +105,16 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, bool keepSurface) {
             return nullptr;
         }
     }
+    return adopt(rgba, keepSurface, allAlphaOpaque(rgba));
+}
+
+Texture* Texture::adopt(SDL_Surface* rgba, bool keepSurface, bool opaque) {
     auto* t = new Texture();
     t->surface_ = rgba;
     t->keepSurface_ = keepSurface;
     t->width_ = rgba->w;
     t->height_ = rgba->h;
+    t->opaque_ = opaque;
     t->requestedFormat_ = TextureCache::instance().getDefaultPixelFormat();
     if (g_defaultRenderer) t->upload(g_defaultRenderer);
     t->autorelease();
@@ -91,14 +123,55 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, bool keepSurface) {
 
 Texture* Texture::createFromFile(const std::string& fullPath) {
     std::string error;
-    SDL_Surface* s = decodeFile(fullPath, &error);
+    bool opaque = false;
+    SDL_Surface* s = decodeFile(fullPath, &opaque, &error);
     if (!s) {
         logError("texture: cannot load %s: %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }
-    Texture* t = createWithSurface(s, false);
-    if (t) t->path_ = fullPath;
+    Texture* t = adopt(s, false, opaque);
+    t->path_ = fullPath;
     return t;
+}
+
+Texture* Texture::createFromFileOnDemand(const std::string& fullPath) {
+    if (!png::hasSignature(fullPath)) return createFromFile(fullPath);
+    png::Header header;
+    std::string error;
+    if (!png::readHeader(fullPath, &header, &error)) {
+        logError("texture: cannot load %s: %s", fullPath.c_str(), error.c_str());
+        return nullptr;
+    }
+    auto* t = new Texture();
+    t->path_ = fullPath;
+    t->width_ = header.width;
+    t->height_ = header.height;
+    t->pending_ = true;
+    t->requestedFormat_ = TextureCache::instance().getDefaultPixelFormat();
+    t->autorelease();
+    return t;
+}
+
+SDL_Surface* Texture::decodeAgain() {
+    if (renderTarget_ || path_.empty() || broken_) return nullptr;
+    std::string error;
+    bool opaque = false;
+    SDL_Surface* s = decodeFile(path_, &opaque, &error);
+    if (s && (s->w != width_ || s->h != height_)) {
+        error = "now " + std::to_string(s->w) + "x" + std::to_string(s->h) + " pixels instead of " +
+                std::to_string(width_) + "x" + std::to_string(height_);
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    if (!s) {
+        logError("texture: cannot decode %s: %s", path_.c_str(), error.c_str());
+        failedLogged_ = true;
+        broken_ = true;
+        return nullptr;
+    }
+    pending_ = false;
+    opaque_ = opaque;
+    return s;
 }
 
 Texture* Texture::createRenderTarget(int pixelWidth, int pixelHeight) {
@@ -156,7 +229,7 @@ bool Texture::upload(SDL_Renderer* renderer) {
         SDL_SetRenderTarget(renderer, previous);
     } else {
         SDL_Surface* pixels = surface_;
-        if (!pixels && !path_.empty()) pixels = decodeFile(path_, nullptr);
+        if (!pixels) pixels = decodeAgain();
         if (!pixels) return false;
         formatHonoured_ = true;
         if (requestedFormat_ == PixelFormat::RGBA4444 &&
@@ -173,7 +246,12 @@ bool Texture::upload(SDL_Renderer* renderer) {
             formatHonoured_ = requestedFormat_ == PixelFormat::RGBA8888;
             texture_ = SDL_CreateTextureFromSurface(renderer, pixels);
         }
-        if (pixels != surface_) SDL_FreeSurface(pixels);
+        if (pixels != surface_) {
+            if (keepSurface_ && texture_)
+                surface_ = pixels;  // decoded on demand, asked to be kept
+            else
+                SDL_FreeSurface(pixels);
+        }
         if (!texture_) return false;
         owner_ = renderer;
         if (surface_ && !keepSurface_) {
@@ -205,7 +283,7 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
 
 SDL_Surface* Texture::copyPixels() {
     if (surface_) return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!renderTarget_ && !path_.empty()) return decodeFile(path_, nullptr);
+    if (!renderTarget_ && !path_.empty()) return decodeAgain();
     if (!texture_ || !owner_) return nullptr;
     // Read back from the renderer: targets directly, other textures by copying
     // them into a temporary target first.
@@ -262,42 +340,59 @@ Texture* Texture::createGreyCopy() {
 // ---------------------------------------------------------------------------
 
 struct TextureCache::Async {
-    // Shared with the worker, under the mutex.
+    // Shared with the workers, under the mutex.
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::string> todo;
+    struct Job {
+        uint64_t seq;
+        std::string path;
+    };
+    std::deque<Job> todo;
     struct Decoded {
         std::string path;
-        SDL_Surface* surface;
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
         std::string error;
     };
-    std::vector<Decoded> done;
-    bool workerStarted = false;
+    // Finished decodes by request order: several workers finish in any
+    // order, but results are handed out in the order they were asked for,
+    // so a run does the same things in the same order every time.
+    std::map<uint64_t, Decoded> done;
+    int workers = 0;
     // The director's scheduler runs queued functions at the start of each
     // tick; a decode that finishes asks it for a poll there.
     Scheduler* scheduler = nullptr;
+
+    // Results handed over by any worker, for waitForWorkerResult.
+    std::mutex resultMutex;
+    std::condition_variable resultArrived;
+    uint64_t results = 0;
 
     // Main thread only.
     std::unordered_map<std::string, std::vector<AsyncCallback>> waiting;
     std::vector<std::pair<RefPtr<Texture>, AsyncCallback>> ready;
     size_t waitingCount = 0;
+    uint64_t nextSeq = 0;      // sequence number of the next decode asked for
+    uint64_t nextDeliver = 0;  // sequence number of the next decode handed out
 
     void workerLoop() {
         for (;;) {
-            std::string path;
+            Job job;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [this] { return !todo.empty(); });
-                path = std::move(todo.front());
+                job = std::move(todo.front());
                 todo.pop_front();
             }
-            std::string error;
-            SDL_Surface* s = decodeFile(path, &error);
+            Decoded d;
+            d.path = std::move(job.path);
+            d.surface = decodeFile(d.path, &d.opaque, &d.error);
             {
                 std::lock_guard lock(mutex);
-                done.push_back({std::move(path), s, std::move(error)});
+                done.emplace(job.seq, std::move(d));
             }
             scheduler->performFunctionInMainThread([] { TextureCache::instance().pollAsync(); });
+            TextureCache::instance().notifyWorkerResult();
         }
     }
     void requestPoll() {
@@ -305,9 +400,35 @@ struct TextureCache::Async {
     }
 };
 
+int TextureCache::getDecodeWorkerCount() {
+    // Decoding is almost all inflate work: a few threads load a scene's
+    // pictures side by side without crowding out the main thread.
+    const unsigned hw = std::thread::hardware_concurrency();
+    return int(std::clamp(hw, 1u, 4u));
+}
+
+void TextureCache::notifyWorkerResult() {
+    {
+        std::lock_guard lock(async_->resultMutex);
+        ++async_->results;
+    }
+    async_->resultArrived.notify_all();
+}
+
+uint64_t TextureCache::getWorkerResultCount() const {
+    std::lock_guard lock(async_->resultMutex);
+    return async_->results;
+}
+
+void TextureCache::waitForWorkerResult(uint64_t seen, double timeoutSeconds) {
+    std::unique_lock lock(async_->resultMutex);
+    async_->resultArrived.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                   [this, seen] { return async_->results != seen; });
+}
+
 TextureCache& TextureCache::instance() {
     // Never destroyed: textures must not outlive SDL at process exit, and the
-    // decoding worker keeps waiting on this object.
+    // decoding workers keep waiting on this object.
     static TextureCache* cache = new TextureCache();
     return *cache;
 }
@@ -339,7 +460,7 @@ Texture* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     if (auto it = textures_.find(full); it != textures_.end()) return it->second;
-    Texture* t = Texture::createFromFile(full);
+    Texture* t = decodeOnDemand_ ? Texture::createFromFileOnDemand(full) : Texture::createFromFile(full);
     if (!t) {
         resolved_.erase(path);  // the file may have gone; search again next time
         return nullptr;
@@ -363,18 +484,41 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
         a.requestPoll();
         return;
     }
-    auto& list = a.waiting[full];
-    list.push_back(std::move(callback));
+    auto found = a.waiting.find(full);
+    if (found != a.waiting.end()) {  // an earlier request decodes it already
+        found->second.push_back(std::move(callback));
+        ++a.waitingCount;
+        return;
+    }
+    if (decodeOnDemand_ && png::hasSignature(full)) {
+        // The header is a few hundred bytes: read here, handed out by the
+        // next poll like a picture already cached.
+        Texture* t = Texture::createFromFileOnDemand(full);
+        if (t) {
+            t->retain();
+            textures_[full] = t;
+        }
+        a.ready.emplace_back(RefPtr<Texture>(t), std::move(callback));
+        a.requestPoll();
+        return;
+    }
+    a.waiting[full].push_back(std::move(callback));
     ++a.waitingCount;
-    if (list.size() > 1) return;  // an earlier request decodes it already
     std::lock_guard lock(a.mutex);
-    a.todo.push_back(full);
-    if (!a.workerStarted) {
-        a.workerStarted = true;
-        // Loads SDL_image's decoders here, so the worker and sync loads on
+    a.todo.push_back({a.nextSeq++, full});
+    if (a.workers == 0) {
+        // Loads SDL_image's decoders here, so the workers and sync loads on
         // this thread never race to initialise them.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        std::thread([&a] { a.workerLoop(); }).detach();
+        for (int i = getDecodeWorkerCount(); i > 0; --i) {
+            try {
+                std::thread([&a] { a.workerLoop(); }).detach();
+                ++a.workers;
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        if (a.workers == 0) logError("texture cache: no decoding thread could be started");
     }
     a.wake.notify_one();
 }
@@ -384,7 +528,11 @@ void TextureCache::pollAsync() {
     std::vector<Async::Decoded> done;
     {
         std::lock_guard lock(a.mutex);
-        done.swap(a.done);
+        for (auto it = a.done.begin(); it != a.done.end() && it->first == a.nextDeliver;) {
+            done.push_back(std::move(it->second));
+            it = a.done.erase(it);
+            ++a.nextDeliver;
+        }
     }
     auto ready = std::move(a.ready);
     a.ready.clear();
@@ -395,12 +543,10 @@ void TextureCache::pollAsync() {
             t = it->second;  // loaded synchronously meanwhile
             if (d.surface) SDL_FreeSurface(d.surface);
         } else if (d.surface) {
-            t = Texture::createWithSurface(d.surface, false);
-            if (t) {
-                t->path_ = d.path;
-                t->retain();
-                textures_[d.path] = t;
-            }
+            t = Texture::adopt(d.surface, false, d.opaque);
+            t->path_ = d.path;
+            t->retain();
+            textures_[d.path] = t;
         } else {
             logError("texture cache: cannot load %s: %s", d.path.c_str(), d.error.c_str());
         }
@@ -420,10 +566,14 @@ size_t TextureCache::getPendingAsyncCount() const { return async_->ready.size() 
 bool TextureCache::waitForAsync(double timeoutSeconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     for (;;) {
+        const uint64_t seen = getWorkerResultCount();
         pollAsync();
         if (getPendingAsyncCount() == 0) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        // Woken by the next finished decode; the cap only bounds a wait for
+        // something no worker reports.
+        waitForWorkerResult(seen, std::min(0.005, std::chrono::duration<double>(deadline - now).count()));
     }
 }
 

@@ -8,9 +8,15 @@
 // points at a destroyed renderer. Textures made before any renderer exists
 // keep their surface and upload on first draw.
 //
+// A PNG texture can also be made from its file header alone (decode on
+// demand): it knows its size at once and decodes its pixels the first time
+// they are needed (drawn, copied, made grey), on the main thread. Runs that
+// never draw (the headless runner between screenshots) so skip decoding
+// pictures nobody sees.
+//
 // TextureCache maps file paths to textures. Everything here runs on the main
-// thread except the decoding of addImageAsync, which happens on one worker
-// thread and reports back through pollAsync() on the main thread.
+// thread except the decoding of addImageAsync, which happens on a few worker
+// threads and reports back through pollAsync() on the main thread.
 
 #include <cstdint>
 #include <deque>
@@ -44,6 +50,11 @@ public:
     // Decodes a picture file (a full path) synchronously. Autoreleased; nullptr
     // on failure (logged with the file name).
     static Texture* createFromFile(const std::string& fullPath);
+    // Reads only the size of a PNG file; its pixels are decoded when first
+    // needed (a file damaged past its header is then logged with its name
+    // and draws nothing). Other formats are decoded now, as createFromFile.
+    // Autoreleased; nullptr when the header cannot be read (logged).
+    static Texture* createFromFileOnDemand(const std::string& fullPath);
     // A blank, transparent texture that can be drawn into (RenderTexture).
     static Texture* createRenderTarget(int pixelWidth, int pixelHeight);
     ~Texture() override;
@@ -63,6 +74,13 @@ public:
     // Keeps (or drops) the decoded pixels in memory after upload.
     void setKeepSurface(bool keep);
     bool hasSurface() const { return surface_ != nullptr; }
+    // True while the pixels of a texture made from its header have not been
+    // decoded yet.
+    bool isDecodePending() const { return pending_; }
+    // True when every pixel's alpha is 255, as found when the pixels were
+    // decoded or given. False for render targets, for generated textures
+    // without pixels and for pictures whose pixels are not decoded yet.
+    bool isOpaque() const { return opaque_; }
 
     // Nearest-neighbour (alias) or linear (antialias) sampling when scaled.
     void setAliasTexParameters();
@@ -92,8 +110,13 @@ public:
 private:
     friend class TextureCache;
     Texture();
+    // Wraps decoded RGBA32 pixels whose opacity is known.
+    static Texture* adopt(SDL_Surface* rgba, bool keepSurface, bool opaque);
     bool upload(SDL_Renderer* renderer);
     void dropSdlTexture();
+    // Decodes the file again (the pixels were dropped or never decoded);
+    // nullptr when that fails, logged once.
+    SDL_Surface* decodeAgain();
 
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* owner_ = nullptr;
@@ -102,6 +125,10 @@ private:
     bool renderTarget_ = false;
     bool linear_ = true;
     bool failedLogged_ = false;
+    bool pending_ = false;
+    bool opaque_ = false;
+    // The file could not be decoded once: not tried again at every draw.
+    bool broken_ = false;
     int width_ = 0, height_ = 0;
     int uploads_ = 0;
     std::string path_;
@@ -142,6 +169,24 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
+    // Decode on demand: PNG pictures loaded from now on, synchronously or
+    // asynchronously, are made from their header alone and decode their
+    // pixels when first needed. Asynchronous requests then still get
+    // exactly one callback each, from pollAsync() as always. Off by default;
+    // runs that draw nothing or little (the headless runner) switch it on.
+    void setDecodeOnDemand(bool onDemand) { decodeOnDemand_ = onDemand; }
+    bool isDecodeOnDemand() const { return decodeOnDemand_; }
+    // Number of threads that decode asynchronous requests.
+    static int getDecodeWorkerCount();
+
+    // Worker threads (this cache's decoders, other asset readers) count each
+    // result they hand over, so the main thread can sleep until one arrives
+    // instead of polling on a timer: read the count, poll, and if still
+    // busy wait for the count to move past what was read (or the timeout).
+    void notifyWorkerResult();
+    uint64_t getWorkerResultCount() const;
+    void waitForWorkerResult(uint64_t seen, double timeoutSeconds);
+
     // Format of textures created from now on.
     void setDefaultPixelFormat(PixelFormat format) { defaultFormat_ = format; }
     PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }
@@ -162,6 +207,7 @@ private:
     mutable std::unordered_map<std::string, std::string> resolved_;
     mutable unsigned resolvedRevision_ = 0;
     PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
+    bool decodeOnDemand_ = false;
 };
 
 }  // namespace engine

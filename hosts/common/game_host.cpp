@@ -27,6 +27,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/texture.h"
 #include "hosts/common/ControlMapping.h"
 #include "hosts/common/input_script.h"
 #include "hosts/common/replay.h"
@@ -234,6 +235,9 @@ int runHeadless(const HostOptions& given) {
     setenv("JW_SILENT_AUDIO", "1", 1);
     engine::AudioEngine::instance().useSilentBackend();
     setupEngine(options);
+    // Only screenshot frames draw: pictures decode when one first shows them
+    // (exactly as they would have looked), the rest are only measured.
+    engine::TextureCache::instance().setDecodeOnDemand(true);
 
     const bool flow = replay ? replay->flow : options.autoplay;
     configureAutoPlay(options, flow);

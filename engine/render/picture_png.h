@@ -1,0 +1,38 @@
+#pragma once
+// PNG pictures read with libpng: the size from the header alone (so a
+// picture can be placed and measured before its pixels are needed), and the
+// pixels decoded straight into an RGBA32 surface, which saves the format
+// conversion a general loader needs afterwards. libpng checks every chunk's
+// CRC and the compressed stream's checksum while reading.
+//
+// Safe on any thread: nothing here keeps state between calls.
+
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine::png {
+
+// True when the file starts with the PNG signature (false when it cannot
+// be read at all).
+bool hasSignature(const std::string& fullPath);
+
+struct Header {
+    int width = 0;
+    int height = 0;
+};
+// Reads the signature and the chunks before the picture data. False, with
+// a reason in *error, when the file is missing, not a PNG, damaged there, or
+// of a size no texture can have.
+bool readHeader(const std::string& fullPath, Header* header, std::string* error);
+
+// Decodes the whole picture (any colour type, bit depth or interlacing) into
+// a new RGBA32 surface the caller frees; nullptr with a reason in *error
+// when the file is damaged or truncated anywhere. *opaque (when given) is set
+// to whether every pixel's alpha is 255.
+SDL_Surface* decode(const std::string& fullPath, bool* opaque, std::string* error);
+
+// The largest width or height accepted, in pixels.
+constexpr int kMaxSide = 16384;
+
+}  // namespace engine::png
