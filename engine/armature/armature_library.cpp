@@ -1,5 +1,6 @@
 #include "engine/armature/armature_library.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
@@ -58,6 +59,7 @@ ArmatureReadResult readDescriptionFile(const std::string& fullPath, const std::s
 }  // namespace
 
 struct ArmatureLibrary::ParseJob {
+    uint64_t seq = 0;       // order started in
     std::string key;        // full path
     std::string shownName;  // as the caller named it, for messages
     ArmatureReadResult result;
@@ -187,18 +189,58 @@ void ArmatureLibrary::startParse(const std::string& fullPath, const std::string&
     auto job = std::make_shared<ParseJob>();
     job->key = fullPath;
     job->shownName = shownName;
+    job->seq = nextParseSeq_++;
     parsing_[fullPath] = job;
-    // One short-lived thread per description: loading scenes ask for one at
-    // a time, and the thread touches nothing but the job and the done list.
-    auto work = [this, job] {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.push_back(job);
+        // A few threads, started as work comes: descriptions are read side
+        // by side when a loading screen asks for its list up front.
+        const int wanted = std::min<int>(TextureCache::getDecodeWorkerCount(), int(queue_.size()) + workers_);
+        while (workers_ < wanted) {
+            try {
+                std::thread([this] { workerLoop(); }).detach();
+                ++workers_;
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+    if (workers_ == 0) {
+        // No thread to be had: parse here, still reported by pollAsync.
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.clear();
         job->result = readDescriptionFile(job->key, job->shownName);
-        std::lock_guard<std::mutex> lock(doneMutex_);
-        doneJobs_.push_back(job);
-    };
-    try {
-        std::thread(work).detach();
-    } catch (const std::system_error&) {
-        work();  // no thread to be had: parse here, still reported by pollAsync
+        std::lock_guard<std::mutex> done(doneMutex_);
+        doneJobs_.emplace(job->seq, job);
+        return;
+    }
+    queueWake_.notify_one();
+}
+
+void ArmatureLibrary::workerLoop() {
+    for (;;) {
+        std::shared_ptr<ParseJob> job;
+        {
+            std::unique_lock<std::mutex> lock(queueMutex_);
+            queueWake_.wait(lock, [this] { return !queue_.empty(); });
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        job->result = readDescriptionFile(job->key, job->shownName);
+        {
+            std::lock_guard<std::mutex> lock(doneMutex_);
+            doneJobs_.emplace(job->seq, job);
+        }
+        TextureCache::instance().notifyWorkerResult();
+    }
+}
+
+void ArmatureLibrary::prefetchDescriptions(const std::vector<std::string>& descriptionPaths) {
+    for (const std::string& path : descriptionPaths) {
+        std::string key = resolve(path);
+        if (key.empty() || descriptions_.count(key) || parsing_.count(key)) continue;
+        startParse(key, path);
     }
 }
 
@@ -278,7 +320,11 @@ void ArmatureLibrary::pollAsync() {
     std::vector<std::shared_ptr<ParseJob>> done;
     {
         std::lock_guard<std::mutex> lock(doneMutex_);
-        done.swap(doneJobs_);
+        for (auto it = doneJobs_.begin(); it != doneJobs_.end() && it->first == nextFinishSeq_;) {
+            done.push_back(std::move(it->second));
+            it = doneJobs_.erase(it);
+            ++nextFinishSeq_;
+        }
     }
     for (const auto& job : done) finishParse(job);
 
@@ -304,12 +350,18 @@ void ArmatureLibrary::pollAsync() {
 
 bool ArmatureLibrary::waitForAsync(double timeoutSeconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    TextureCache& textures = TextureCache::instance();
     for (;;) {
-        TextureCache::instance().pollAsync();
+        const uint64_t seen = textures.getWorkerResultCount();
+        textures.pollAsync();
         pollAsync();
-        if (requests_.empty() && TextureCache::instance().getPendingAsyncCount() == 0) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (requests_.empty() && textures.getPendingAsyncCount() == 0) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        // Picture decoders and description parsers both count their
+        // results there: sleep until the next one rather than on a timer.
+        textures.waitForWorkerResult(seen,
+                                     std::min(0.005, std::chrono::duration<double>(deadline - now).count()));
     }
 }
 

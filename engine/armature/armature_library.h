@@ -4,7 +4,7 @@
 // (atlas picture + frame list) put their sprite frames into the sprite-frame
 // cache. Loading is synchronous or asynchronous: an asynchronous request
 // decodes its picture on the texture cache's worker and parses its
-// description on the library's worker, and reports back exactly once on the
+// description on one of the library's workers, and reports back exactly once on the
 // main thread — also when the description was already loaded by an earlier
 // request, when the request has no picture at all, and when something failed
 // (then with ok = false after an error line naming the file).
@@ -13,7 +13,10 @@
 // director's armature frame hook while requests are pending; tests call it
 // (or waitForAsync) by hand.
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -72,6 +75,12 @@ public:
     // completes. Returns how many callbacks will come (0 when there is no
     // description: nothing is started and nothing will be called).
     int loadResourcesAsync(const std::string& basePath, LoadCallback perRequest, int maxPairs = 6);
+    // Starts reading these descriptions on the workers ahead of the requests
+    // that will ask for them (a loading screen knows its whole list at the
+    // start), so they are read side by side instead of one after another.
+    // Nothing is reported and nothing is registered until a poll; a missing
+    // file is skipped here and reported by the request that asks for it.
+    void prefetchDescriptions(const std::vector<std::string>& descriptionPaths);
 
     // ---- removal ----
     // Forgets the armatures a description defined (armatures already made
@@ -114,9 +123,20 @@ private:
     int hookId_ = 0;
     bool polling_ = false;
 
-    // Parses finished on the worker, waiting for the main thread.
+    // Descriptions waiting for a worker, and the workers started so far.
+    std::mutex queueMutex_;
+    std::condition_variable queueWake_;
+    std::deque<std::shared_ptr<ParseJob>> queue_;
+    int workers_ = 0;
+    void workerLoop();
+    // Parses finished on the workers, waiting for the main thread, by the
+    // order they were started in: they are registered in that order
+    // whichever finishes first, so armature names replaced by a later file
+    // come out the same in every run.
     std::mutex doneMutex_;
-    std::vector<std::shared_ptr<ParseJob>> doneJobs_;
+    std::map<uint64_t, std::shared_ptr<ParseJob>> doneJobs_;
+    uint64_t nextParseSeq_ = 0;   // main thread
+    uint64_t nextFinishSeq_ = 0;  // main thread
 };
 
 }  // namespace engine

@@ -231,14 +231,59 @@ void LoadingScene::update(float) {
     // it exists.
     if (_firstFrame) {
         _firstFrame = false;
-        engine::SpriteFrameCache::instance().removeUnusedSpriteFrames();
-        engine::TextureCache::instance().removeUnusedTextures();
+        purgeAndPrefetch();
     }
     if (_started == _finished && _finished < int(_loadList.size())) {
         ++_started;
         startEntry(_loadList[size_t(_finished)]);
     }
     if (_loadingBar) _loadingBar->setPercent(float(percentOf(_finished, int(_loadList.size()))));
+}
+
+std::vector<std::string> LoadingScene::picturesOf(const std::vector<pathType>& list,
+                                                  std::vector<std::string>* descriptions) {
+    std::vector<std::string> pictures;
+    for (const pathType& e : list) {
+        switch (e.type) {
+            case pathType::kImage:
+                pictures.push_back(e.path);
+                break;
+            case pathType::kPlistImage:
+                pictures.push_back(e.path + ".png");
+                break;
+            case pathType::kArmature: {
+                const auto res = engine::ArmatureLibrary::findResources(e.path, kArmaturePairs);
+                if (!res.found()) break;
+                if (descriptions) descriptions->push_back(res.description);
+                for (const auto& pair : res.pairs) pictures.push_back(pair.first);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return pictures;
+}
+
+void LoadingScene::purgeAndPrefetch() {
+    auto& textures = engine::TextureCache::instance();
+    std::vector<std::string> descriptions;
+    const std::vector<std::string> pictures = picturesOf(_loadList, &descriptions);
+    // Pictures the next scene loads again stay decoded through the purge:
+    // held here until it is built, they never add to what it needs anyway.
+    for (const std::string& p : pictures)
+        if (engine::Texture* t = textures.getTextureForKey(p)) _kept.emplace_back(t);
+    engine::SpriteFrameCache::instance().removeUnusedSpriteFrames();
+    textures.removeUnusedTextures();
+    // The whole list is known now: its descriptions are read, and its
+    // pictures decoded, side by side on the workers while the entries are
+    // taken one at a time. Pictures that only have their size read (decode
+    // on demand) need no head start.
+    engine::ArmatureLibrary::instance().prefetchDescriptions(descriptions);
+    if (!textures.isDecodeOnDemand()) {
+        for (const std::string& p : pictures)
+            if (!textures.getTextureForKey(p)) textures.addImageAsync(p, nullptr);
+    }
 }
 
 void LoadingScene::startEntry(const pathType& entry) {
@@ -326,5 +371,6 @@ void LoadingScene::gotoGameScene(float) {
         engine::logError("loading: the next scene could not be built");
         return;
     }
+    _kept.clear();  // the next scene holds what it uses
     engine::Director::instance().replaceScene(next, 1.f);
 }

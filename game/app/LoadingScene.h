@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/SceneBase.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class Sprite;
@@ -64,6 +65,10 @@ public:
     // GameScene::_maplayer and the chosen heroes, fixing the leader to hero
     // 0 when none is chosen).
     static std::vector<pathType> buildLoadList(int sceneId);
+    // The pictures a load list asks for, armature pairs included, and (when
+    // given) the armature descriptions it reads.
+    static std::vector<std::string> picturesOf(const std::vector<pathType>& list,
+                                               std::vector<std::string>* descriptions = nullptr);
     // Whole percent of `done` out of `total`.
     static int percentOf(int done, int total);
     // True when the level map could not be read: the scene then goes back
@@ -73,6 +78,9 @@ public:
 protected:
     LoadingScene() = default;
     void startEntry(const pathType& entry);
+    // First frame: drops the sprite frames and textures nothing uses (except
+    // pictures the list loads again), then starts reading the list ahead.
+    void purgeAndPrefetch();
     void showProgress();
     void entryFinished();
 
@@ -88,6 +96,7 @@ protected:
     engine::ui::Text* _percentText = nullptr;
     engine::ui::LoadingBar* _loadingBar = nullptr;
     engine::Sprite* _guoChang[3] = {nullptr, nullptr, nullptr};
+    std::vector<engine::RefPtr<engine::Texture>> _kept;
     // Callbacks that arrive after the scene is gone are dropped.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
