@@ -3,7 +3,7 @@
 //
 // The layout is generated: 40 panels, each with a loading bar, two texts, an
 // atlas text, a picture, a button and a nested panel holding four more
-// pictures: about 480 nodes, 110 KB, in the shape of the hub pages.
+// pictures: about 480 nodes, 46 KB, in the shape of the hub pages.
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>

@@ -5,6 +5,8 @@
 #include "engine/armature/armature.h"
 #include "engine/core/action_manager.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_frame.h"
+#include "engine/render/texture.h"
 #include "engine/ui/layout_reader.h"
 #include "engine/ui/widgets.h"
 #include "ui_test_support.h"
@@ -210,6 +212,8 @@ TEST_F(LayoutTest, MalformedLayoutsAreRejectedWithTheFileNamed) {
     std::string deep = R"({"kind":"node"})";
     for (int i = 0; i < 80; ++i) deep = R"({"kind":"node","children":[)" + deep + "]}";
     std::string deepArray(100000, '[');
+    std::string deepObjects;
+    for (int i = 0; i < 300; ++i) deepObjects += R"({"a":)";
     struct Case {
         const char* what;
         std::string json;
@@ -234,6 +238,12 @@ TEST_F(LayoutTest, MalformedLayoutsAreRejectedWithTheFileNamed) {
         {"bad child", wrap(R"({"kind":"node","children":[{"kind":"node"},{"kind":7}]})"), "children[1]"},
         {"deep", wrap(deep), "deeper than"},
         {"deep array", deepArray, "not valid JSON"},
+        {"deep objects", deepObjects, "nested deeper"},
+        {"nul byte", wrap(R"({"kind":"node"})") + std::string(1, '\0') + "{}", "NUL byte"},
+        {"nul in string",
+         std::string(R"({"format":"layout","version":1,"root":{"kind":"node","name":"a)") +
+             std::string(1, '\0') + R"("}})",
+         "not valid JSON"},
         {"sprite root", wrap(R"({"kind":"sprite"})"), "widget kind"},
         {"cell size", wrap(R"({"kind":"atlastext","picture":"image/digits.png","cellSize":[0,5]})"),
          "cellSize"},
@@ -297,4 +307,191 @@ TEST_F(LayoutTest, ArmaturesNamedByTheLayoutAreLoadedWithIt) {
     EXPECT_EQ(copied->getCurrentMovementName(), "attack");
     EXPECT_FLOAT_EQ(copied->getScaleX(), -1.f);
     EXPECT_EQ(copied->getBones().size(), onButton->getBones().size());
+}
+
+TEST_F(LayoutTest, TextsMatchTextsBuiltPropertyByProperty) {
+    uitest::LogCapture log;  // the missing font is reported
+    // A layout text is made in one go; it must come out as the same text
+    // built one setter at a time.
+    struct Case {
+        const char* json;
+        const char* text;
+        const char* font;
+        float size;
+        int outline;
+        Color3B outlineColour;
+        Size area;
+        TextHAlignment h;
+        TextVAlignment v;
+    } cases[] = {
+        {R"({"kind":"text","text":"HP 12/40"})",
+         "HP 12/40",
+         "",
+         20.f,
+         0,
+         {},
+         {},
+         TextHAlignment::Left,
+         TextVAlignment::Top},
+        {R"({"kind":"text","text":"Level 7","fontSize":31})",
+         "Level 7",
+         "",
+         31.f,
+         0,
+         {},
+         {},
+         TextHAlignment::Left,
+         TextVAlignment::Top},
+        {R"({"kind":"text","text":"750","fontSize":18,"outline":{"colour":[10,20,30],"width":2}})",
+         "750",
+         "",
+         18.f,
+         2,
+         Color3B(10, 20, 30),
+         {},
+         TextHAlignment::Left,
+         TextVAlignment::Top},
+        {R"({"kind":"text","text":"a long line that wraps in its box","area":[90,70],"hAlign":"right",
+            "vAlign":"bottom","outline":{"width":0}})",
+         "a long line that wraps in its box",
+         "",
+         20.f,
+         0,
+         {},
+         Size(90, 70),
+         TextHAlignment::Right,
+         TextVAlignment::Bottom},
+        {R"({"kind":"text","text":"","font":"missing.ttf","fontSize":12,"outline":{"width":1}})",
+         "",
+         "missing.ttf",
+         12.f,
+         1,
+         Color3B::black(),
+         {},
+         TextHAlignment::Left,
+         TextVAlignment::Top},
+        {R"({"kind":"bmtext","fntFile":"digits.fnt","text":"99","fontSize":24,"area":[0,0]})",
+         "99",
+         "",
+         24.f,
+         0,
+         {},
+         {},
+         TextHAlignment::Left,
+         TextVAlignment::Top},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        RefPtr<Widget> root(LayoutReader::loadFromString(wrap(c.json), "texts.csb"));
+        ASSERT_TRUE(root);
+        auto* loaded = dynamic_cast<Text*>(root.get());
+        ASSERT_NE(loaded, nullptr);
+        RefPtr<Text> built(std::string(c.json).find("bmtext") != std::string::npos ? TextBMFont::create()
+                                                                                   : Text::create());
+        if (*c.font) built->setFontName(c.font);
+        built->setFontSize(c.size);
+        if (c.outline > 0) built->enableOutline(Color4B(c.outlineColour, 255), c.outline);
+        built->setTextHorizontalAlignment(c.h);
+        built->setTextVerticalAlignment(c.v);
+        if (c.area.width > 0 || c.area.height > 0) built->setTextAreaSize(c.area);
+        built->setString(c.text);
+
+        EXPECT_EQ(loaded->getString(), built->getString());
+        EXPECT_EQ(loaded->getFontName(), built->getFontName());
+        EXPECT_FLOAT_EQ(loaded->getFontSize(), built->getFontSize());
+        EXPECT_EQ(loaded->getOutlineSize(), built->getOutlineSize());
+        if (c.outline > 0) {
+            EXPECT_EQ(loaded->getOutlineColor(), built->getOutlineColor());
+        }
+        EXPECT_EQ(loaded->getTextAreaSize(), built->getTextAreaSize());
+        EXPECT_EQ(loaded->getTextHorizontalAlignment(), built->getTextHorizontalAlignment());
+        EXPECT_EQ(loaded->getTextVerticalAlignment(), built->getTextVerticalAlignment());
+        EXPECT_EQ(loaded->getContentSize(), built->getContentSize());
+        ASSERT_TRUE(loaded->getRenderer() && built->getRenderer());
+        EXPECT_EQ(loaded->getRenderer()->getContentSize(), built->getRenderer()->getContentSize());
+        EXPECT_EQ(loaded->getRenderer()->getAnchorPoint(), built->getRenderer()->getAnchorPoint());
+        if (auto* bm = dynamic_cast<TextBMFont*>(loaded)) {
+            EXPECT_EQ(bm->getFntFile(), "digits.fnt");
+        }
+    }
+}
+
+TEST_F(LayoutTest, NestedOpacityAndColourCascadeAsInATreeBuiltByHand) {
+    RefPtr<Widget> root(LayoutReader::loadFromString(
+        wrap(R"({"kind":"panel","tag":1,"opacity":128,"colour":[200,100,50],"children":[
+               {"kind":"node","tag":2,"opacity":100,"colour":[128,255,255],"children":[
+                 {"kind":"image","tag":3,"picture":"image/icon.png","opacity":200,"colour":[255,128,0]},
+                 {"kind":"text","tag":4,"text":"x"}]},
+               {"kind":"listview","tag":5,"opacity":50,"size":[100,100],"children":[
+                 {"kind":"node","tag":6,"size":[10,10],"colour":[0,0,255]}]}]})"),
+        "cascade.csb"));
+    ASSERT_TRUE(root);
+
+    // The same tree put together leaves first, the way code usually does.
+    RefPtr<Layout> panel(Layout::create());
+    auto* node = Widget::create();
+    auto* image = ImageView::create("image/icon.png");
+    auto* text = Text::create("x", "", 20.f);
+    auto* list = ListView::create();
+    auto* item = Widget::create();
+    image->setOpacity(200);
+    image->setColor(Color3B(255, 128, 0));
+    node->setOpacity(100);
+    node->setColor(Color3B(128, 255, 255));
+    node->addChild(image);
+    node->addChild(text);
+    item->setColor(Color3B(0, 0, 255));
+    list->setOpacity(50);
+    list->pushBackCustomItem(item);
+    panel->setOpacity(128);
+    panel->setColor(Color3B(200, 100, 50));
+    panel->addChild(node);
+    panel->addChild(list);
+
+    const std::pair<int, Node*> expected[] = {{1, panel.get()}, {2, node}, {3, image},
+                                              {4, text},        {5, list}, {6, item}};
+    for (const auto& [tag, want] : expected) {
+        SCOPED_TRACE(tag);
+        Node* got = findNodeByTag(root.get(), tag);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->getDisplayedOpacity(), want->getDisplayedOpacity());
+        EXPECT_EQ(got->getDisplayedColor(), want->getDisplayedColor());
+    }
+    EXPECT_LT(findNodeByTag(root.get(), 3)->getDisplayedOpacity(), 100);  // the cascade did happen
+    EXPECT_EQ(findNodeByTag(root.get(), 6)->getParent(),
+              root->getChildByTag<ListView*>(5)->getInnerContainer());
+}
+
+TEST_F(LayoutTest, PictureNamesFoundInAScopeAreLookedUpAfreshWhenForgotten) {
+    // Armatures loaded halfway through a layout may add sprite frames that
+    // answer a picture name found as a file before.
+    const std::string name = "image/icon.png";
+    Texture* icon = TextureCache::instance().addImage(resolvePictureFile(name));
+    Texture* digits = TextureCache::instance().addImage(resolvePictureFile("image/digits.png"));
+    ASSERT_TRUE(icon && digits);
+    SpriteFrameCache& frames = SpriteFrameCache::instance();
+    {
+        PictureLookupScope scope;
+        RefPtr<Sprite> asFile(createPictureSprite(name));
+        ASSERT_TRUE(asFile);
+        EXPECT_EQ(asFile->getTexture(), icon);
+        RefPtr<Sprite> again(createPictureSprite(name));
+        ASSERT_TRUE(again);
+        EXPECT_NE(again.get(), asFile.get());  // a sprite of its own each time
+        EXPECT_EQ(again->getTexture(), icon);
+        EXPECT_EQ(again->getContentSize(), asFile->getContentSize());
+
+        frames.addSpriteFrame(SpriteFrame::createWithTexture(digits, Rect(0, 0, 20, 28)), name);
+        PictureLookupScope::forget();
+        RefPtr<Sprite> asFrame(createPictureSprite(name));
+        ASSERT_TRUE(asFrame);
+        EXPECT_EQ(asFrame->getTexture(), digits);
+        EXPECT_EQ(asFrame->getContentSize(), Size(20, 28));
+        EXPECT_EQ(createPictureSprite("image/none.png"), nullptr);
+    }
+    frames.removeSpriteFrameByName(name);
+    // Outside any scope nothing is remembered.
+    RefPtr<Sprite> outside(createPictureSprite(name));
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->getTexture(), icon);
 }
