@@ -5,10 +5,15 @@
 //   frame: the whole engine frame, logic and drawing (what the player waits for)
 //   draw:  the node tree drawn through the engine's SDL back end
 //   raw:   the same draw list (recorded from the engine) sent straight to SDL:
-//          upright pictures as plain copies, the rest as SDL_RenderGeometry,
+//          upright pictures as plain copies (without blending when opaque),
+//          upright colour rectangles as fills, the rest as SDL_RenderGeometry:
 //          the floor any 2D engine on SDL has to pay.
 // Counters: frame_ms, draw_ms, raw_ms, draw_vs_raw (goal: within 1.2x, frame
 // under 5 ms), actors (battle actors on stage), draw_calls.
+// The target is SDL's software renderer on an offscreen surface, or with
+// JW_BENCH_ACCELERATED=1 SDL's accelerated renderer on a hidden offscreen
+// window (the label names the renderer); each timed part waits until its
+// pixels are drawn, since an accelerated renderer queues its work.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -57,6 +62,8 @@ public:
         SDL_Rect src{};
         SDL_FRect dst{};
         int flip = SDL_FLIP_NONE;
+        // An upright colour rectangle: a rectangle fill.
+        bool fill = false;
     };
 
     explicit RecordingRenderer(SdlRenderer& real) : real_(real) {}
@@ -76,6 +83,8 @@ public:
                           BlendMode blend) override {
         real_.drawTexturedQuad(texture, src, corners, tint, blend);
         if (depth_ > 0 || !texture) return;
+        // Opaque pictures at full opacity are plain copies by hand too.
+        if (blend == BlendMode::Alpha && tint.a == 255 && texture->isOpaque()) blend = BlendMode::None;
         Command c = start(texture, blend);
         const Size ts = texture->getContentSize();
         const float u0 = src.origin.x / ts.width, u1 = (src.origin.x + src.size.width) / ts.width;
@@ -112,6 +121,23 @@ public:
         if (depth_ > 0 || points.size() < 3) return;
         Command c = start(nullptr, BlendMode::Alpha);
         for (const Vec2& p : points) c.vertices.push_back(vertex(p, color, {0.f, 0.f}));
+        if (const SDL_Vertex* v = c.vertices.data(); points.size() == 4) {
+            // An upright rectangle is a rectangle fill by hand.
+            auto same = [](float a, float b) { return std::fabs(a - b) <= 1e-3f; };
+            if ((same(v[0].position.y, v[1].position.y) && same(v[1].position.x, v[2].position.x) &&
+                 same(v[2].position.y, v[3].position.y) && same(v[3].position.x, v[0].position.x)) ||
+                (same(v[0].position.x, v[1].position.x) && same(v[1].position.y, v[2].position.y) &&
+                 same(v[2].position.x, v[3].position.x) && same(v[3].position.y, v[0].position.y))) {
+                c.fill = true;
+                c.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                c.dst = {std::min(v[0].position.x, v[2].position.x),
+                         std::min(v[0].position.y, v[2].position.y),
+                         std::fabs(v[2].position.x - v[0].position.x),
+                         std::fabs(v[2].position.y - v[0].position.y)};
+                commands.push_back(std::move(c));
+                return;
+            }
+        }
         for (size_t i = 1; i + 1 < points.size(); ++i)
             c.indices.insert(c.indices.end(), {0, int(i), int(i + 1)});
         commands.push_back(std::move(c));
@@ -156,6 +182,13 @@ public:
                 SDL_RenderSetClipRect(r, &c.clipRect), clipped = true;
             else if (clipped)
                 SDL_RenderSetClipRect(r, nullptr), clipped = false;
+            if (c.fill) {
+                const SDL_Color& col = c.vertices[0].color;
+                SDL_SetRenderDrawBlendMode(r, c.blend);
+                SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+                SDL_RenderFillRectF(r, &c.dst);
+                continue;
+            }
             if (c.texture) SDL_SetTextureBlendMode(c.texture, c.blend);
             if (c.copy && c.texture) {
                 const SDL_Color& col = c.vertices[0].color;
@@ -170,7 +203,7 @@ public:
                                int(c.indices.size()));
         }
         SDL_RenderSetClipRect(r, nullptr);
-        SDL_RenderFlush(r);
+        real_.finish();
     }
 
 private:
@@ -251,7 +284,10 @@ struct Battle {
         auto& director = Director::instance();
         director.setDesignResolutionSize(1280, 720, ResolutionPolicy::ShowAll);
         director.setFrameSize(1280, 720);
-        renderer.reset(SdlRenderer::createOffscreen(1280, 720));
+        const char* accelerated = getenv("JW_BENCH_ACCELERATED");
+        if (accelerated && *accelerated && *accelerated != '0')
+            renderer.reset(SdlRenderer::createOffscreenAccelerated(1280, 720));
+        if (!renderer) renderer.reset(SdlRenderer::createOffscreen(1280, 720));
         renderer->setDesignSize({1280, 720});
         recorder = std::make_unique<RecordingRenderer>(*renderer);
 
@@ -281,6 +317,7 @@ struct Battle {
         r.beginFrame(Director::instance().getClearColor());
         Director::instance().getRunningScene()->render(r);
         r.endFrame();
+        renderer->finish();
     }
 };
 
@@ -297,6 +334,7 @@ void BM_BattleFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = Clock::now();
         b.step(b.renderer.get());
+        b.renderer->finish();
         auto t1 = Clock::now();
         b.drawOnly(*b.recorder);  // records the list (not timed)
         auto t2 = Clock::now();
@@ -316,6 +354,8 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["actors"] = actorsOnStage();
     state.counters["draw_calls"] = b.renderer->drawCallsLastFrame();
     state.counters["commands"] = double(b.recorder->commands.size());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(b.renderer->sdl(), &info) == 0) state.SetLabel(info.name);
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -132,6 +132,59 @@ SdlRenderer* SdlRenderer::createOffscreen(int pixelWidth, int pixelHeight) {
     return r;
 }
 
+SdlRenderer* SdlRenderer::createOffscreenAccelerated(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) {
+        logError("offscreen renderer: bad size %dx%d", pixelWidth, pixelHeight);
+        return nullptr;
+    }
+    // A process without a display (tests, the headless runner) has no video
+    // subsystem yet: SDL's offscreen driver gives GL contexts on pbuffers.
+    // Once started it stays, with its GL driver, until the process ends:
+    // loading a driver is slow, and not every driver unloads cleanly.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!started) {
+            logWarning("accelerated offscreen renderer: no offscreen video driver (%s)", SDL_GetError());
+            return nullptr;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            logWarning("accelerated offscreen renderer: no GL driver (%s)", SDL_GetError());
+            return nullptr;
+        }
+    }
+    auto giveUp = [](SDL_Window* window) -> SdlRenderer* {
+        if (window) SDL_DestroyWindow(window);
+        return nullptr;
+    };
+    SDL_Window* window =
+        SDL_CreateWindow("offscreen", 0, 0, pixelWidth, pixelHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        logWarning("accelerated offscreen renderer: no GL window (%s)", SDL_GetError());
+        return giveUp(nullptr);
+    }
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info;
+    if (sdl && (SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0)) {
+        SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+    }
+    if (!sdl) {
+        logWarning("accelerated offscreen renderer: none available (%s)", SDL_GetError());
+        return giveUp(window);
+    }
+    auto* r = new SdlRenderer();
+    r->ownedWindow_ = window;
+    r->renderer_ = sdl;
+    r->software_ = false;
+    r->updateViewport();
+    liveRenderers().push_back(r);
+    Texture::setDefaultRenderer(sdl);
+    logInfo("accelerated offscreen renderer: %s, %dx%d", info.name, pixelWidth, pixelHeight);
+    return r;
+}
+
 SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
     if (!window) return nullptr;
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -165,6 +218,17 @@ SdlRenderer::~SdlRenderer() {
         Texture::setDefaultRenderer(live.back()->sdl());
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+    if (ownedWindow_) SDL_DestroyWindow(ownedWindow_);
+}
+
+void SdlRenderer::finish() {
+    if (!renderer_) return;
+    SDL_RenderFlush(renderer_);
+    if (software_) return;
+    // Reading a pixel back waits for the GL pipeline to drain.
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
 }
 
 void SdlRenderer::setDesignSize(Size design) {
@@ -247,12 +311,18 @@ void SdlRenderer::beginFrame(Color4B clear) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const Target& t = top();
-    SDL_Rect area{t.boundX, t.boundY, t.boundW, t.boundH};
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(renderer_, &area);
+    if (t.boundX <= 0 && t.boundY <= 0 && t.boundX + t.boundW >= pixelW_ && t.boundY + t.boundH >= pixelH_) {
+        // No bars: one clear does it.
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect area{t.boundX, t.boundY, t.boundW, t.boundH};
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(renderer_, &area);
+    }
     applyClip();
     drawCalls_ = 0;
 }
@@ -292,6 +362,10 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
         v[i].color = c;
         v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
     }
+    // An opaque picture drawn at full opacity covers what is below it
+    // whatever the blend: copying skips reading the target back, the most
+    // costly part of drawing large backgrounds.
+    if (blend == BlendMode::Alpha && tint.a == 255 && texture->isOpaque()) blend = BlendMode::None;
     SDL_SetTextureBlendMode(sdlTex, toSdl(blend));
     if (!copyUprightRect(sdlTex, src, v)) drawQuadGeometry(sdlTex, v);
     ++drawCalls_;
@@ -361,6 +435,10 @@ void SdlRenderer::fillPolygon(const std::vector<Vec2>& points, Color4B color) {
         scratch_[i].color = c;
         scratch_[i].tex_coord = SDL_FPoint{0, 0};
     }
+    if (fillUprightRect(color)) {
+        ++drawCalls_;
+        return;
+    }
     scratchIndices_.clear();
     for (size_t i = 1; i + 1 < points.size(); ++i) {
         scratchIndices_.push_back(0);
@@ -371,6 +449,29 @@ void SdlRenderer::fillPolygon(const std::vector<Vec2>& points, Color4B color) {
     SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), int(scratch_.size()), scratchIndices_.data(),
                        int(scratchIndices_.size()));
     ++drawCalls_;
+}
+
+// Colour layers and fades are upright rectangles: a rectangle fill is far
+// cheaper than two triangles for SDL (a plain fill when opaque).
+bool SdlRenderer::fillUprightRect(Color4B color) {
+    if (scratch_.size() != 4) return false;
+    const SDL_FPoint* p[4] = {&scratch_[0].position, &scratch_[1].position, &scratch_[2].position,
+                              &scratch_[3].position};
+    constexpr float kEps = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
+    const bool edgesXY =
+        same(p[0]->y, p[1]->y) && same(p[1]->x, p[2]->x) && same(p[2]->y, p[3]->y) && same(p[3]->x, p[0]->x);
+    const bool edgesYX =
+        same(p[0]->x, p[1]->x) && same(p[1]->y, p[2]->y) && same(p[2]->x, p[3]->x) && same(p[3]->y, p[0]->y);
+    if (!edgesXY && !edgesYX) return false;
+    const float x0 = std::min(p[0]->x, p[2]->x), x1 = std::max(p[0]->x, p[2]->x);
+    const float y0 = std::min(p[0]->y, p[2]->y), y1 = std::max(p[0]->y, p[2]->y);
+    if (x1 - x0 <= kEps || y1 - y0 <= kEps) return true;  // nothing to fill
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRectF(renderer_, &r);
+    return true;
 }
 
 void SdlRenderer::drawPolyline(const std::vector<Vec2>& points, bool closed, Color4B color, float width) {

@@ -24,6 +24,11 @@ class SdlRenderer : public Renderer {
 public:
     // Offscreen: a software surface of the given pixel size (no display needed).
     static SdlRenderer* createOffscreen(int pixelWidth, int pixelHeight);
+    // Offscreen through SDL's accelerated (OpenGL) renderer on a hidden window
+    // of SDL's offscreen video driver: no display needed, drawn by the GPU
+    // driver (or by the system's CPU implementation of OpenGL). nullptr when
+    // no such renderer can be made here; callers fall back to createOffscreen.
+    static SdlRenderer* createOffscreenAccelerated(int pixelWidth, int pixelHeight);
     // Window: draws into an existing SDL window (accelerated when available,
     // software otherwise).
     static SdlRenderer* createForWindow(SDL_Window* window);
@@ -36,7 +41,11 @@ public:
     static SdlRenderer* current();
 
     SDL_Renderer* sdl() const { return renderer_; }
-    bool isOffscreen() const { return surface_ != nullptr; }
+    bool isOffscreen() const { return surface_ != nullptr || ownedWindow_ != nullptr; }
+    bool isSoftware() const { return software_; }
+    // Returns once everything drawn so far is in the target's pixels (an
+    // accelerated renderer queues its work).
+    void finish();
 
     // Design size and the letterbox mapping to the target's pixels.
     void setDesignSize(Size design);
@@ -116,9 +125,11 @@ private:
     void applyClip();
     bool copyUprightRect(SDL_Texture* texture, const Rect& src, const SDL_Vertex v[4]);
     bool drawQuadGeometry(SDL_Texture* texture, const SDL_Vertex v[4]);
+    bool fillUprightRect(Color4B color);  // scratch_ holds the pixel corners
     void setBlend(BlendMode mode);
 
     SDL_Window* window_ = nullptr;
+    SDL_Window* ownedWindow_ = nullptr;  // the hidden window of an accelerated offscreen target
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
