@@ -77,6 +77,12 @@ bool SpriteBase::addArmature(const std::string& name) {
         engine::logError("actor: armature \"%s\" is not loaded", name.c_str());
         return false;
     }
+    adoptArmature(arm);
+    return true;
+}
+
+void SpriteBase::adoptArmature(engine::Armature* arm) {
+    if (!arm) return;
     addChild(arm, kZArmature);
     armature = arm;
     arm->setMovementEventListener([this](engine::Armature* a, engine::MovementEventType type,
@@ -84,7 +90,6 @@ bool SpriteBase::addArmature(const std::string& name) {
     arm->setFrameEventListener([this](engine::Bone* bone, const std::string& text, int origin, int current) {
         onFrameEvent(bone, text, origin, current);
     });
-    return true;
 }
 
 void SpriteBase::boom_end(engine::Armature* arm, engine::MovementEventType type,

@@ -128,6 +128,10 @@ public:
     // z-order 1) and binds boom_end and onFrameEvent. False (logged) when no
     // such armature is loaded; the actor then has none.
     virtual bool addArmature(const std::string& name);
+    // Makes `arm` the actor's armature (child at z-order 1) and binds
+    // boom_end and onFrameEvent: the end of addArmature, and how the skill
+    // effects take the armature they assemble themselves.
+    void adoptArmature(engine::Armature* arm);
     virtual void removeArmatureEvent() {}
     // reqState = state, preState = preState2 = CurState, then setCurState.
     // Subclasses also play the movement (see playState).

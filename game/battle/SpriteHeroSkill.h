@@ -12,30 +12,15 @@
 
 #include <string>
 
+#include "battle/SkillActorSetup.h"
 #include "battle/SpriteBase.h"
 
 class ObjItem;
 class SpriteHero;
 
 namespace engine {
-class Armature;
 class Bone;
-}  // namespace engine
-
-// What the hero and boss skill effects share: building the effect armature
-// from the owner's data.
-namespace skillfx {
-// An armature of the owner's data (taken from the owner's armature, or from
-// the loaded data named by the owner's ArmName) holding only the bones
-// `movementName` animates and their ancestors, each posed at the movement's
-// first key frame. nullptr (logged) when there is no such data; an armature
-// without bones when the movement does not exist (logged).
-engine::Armature* createEffectArmature(SpriteBase* owner, const std::string& movementName);
-// The bone `name` of the armature, created with its missing ancestors
-// (showing nothing) when it is not there yet; nullptr when the data has no
-// such bone or there is no armature.
-engine::Bone* createBone(engine::Armature* armature, const std::string& name);
-}  // namespace skillfx
+}
 
 class SpriteHeroSkill : public SpriteBase {
 public:
