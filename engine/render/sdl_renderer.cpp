@@ -111,7 +111,7 @@ SdlRenderer* SdlRenderer::createOffscreen(int pixelWidth, int pixelHeight) {
         return nullptr;
     }
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         logError("offscreen renderer: cannot create surface: %s", SDL_GetError());
         return nullptr;

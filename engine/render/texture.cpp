@@ -47,7 +47,9 @@ bool allAlphaOpaque(SDL_Surface* rgba) {
 // any thread. PNG is read by libpng straight into RGBA32; other formats
 // go through SDL_image and a conversion.
 SDL_Surface* decodeFile(const std::string& fullPath, bool* opaque, std::string* error) {
-    if (png::hasSignature(fullPath)) return png::decode(fullPath, opaque, error);
+    png::Result result = png::Result::Failed;
+    SDL_Surface* decoded = png::decode(fullPath, opaque, error, &result);
+    if (result != png::Result::NotPng) return decoded;
     SDL_Surface* raw = IMG_Load(fullPath.c_str());
     if (!raw) {
         if (error) *error = IMG_GetError();
@@ -69,6 +71,22 @@ bool rendererSupports(SDL_Renderer* renderer, Uint32 format) {
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
         if (info.texture_formats[i] == format) return true;
     return false;
+}
+
+// SDL's software renderer blends ARGB8888 onto ARGB8888 (its own surface
+// format) with its fastest loops; other pairs, opacity and tint included,
+// take much slower general ones. Accelerated renderers take RGBA32 as it is.
+SDL_Texture* createInRendererFormat(SDL_Renderer* renderer, SDL_Surface* rgba) {
+    SDL_RendererInfo info;
+    const bool software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!software || rgba->format->format == SDL_PIXELFORMAT_ARGB8888)
+        return SDL_CreateTextureFromSurface(renderer, rgba);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return SDL_CreateTextureFromSurface(renderer, rgba);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
+    SDL_FreeSurface(argb);
+    return texture;
 }
 
 }  // namespace
@@ -135,11 +153,19 @@ Texture* Texture::createFromFile(const std::string& fullPath) {
 }
 
 Texture* Texture::createFromFileOnDemand(const std::string& fullPath) {
-    if (!png::hasSignature(fullPath)) return createFromFile(fullPath);
+    bool notPng = false;
+    Texture* t = createFromPngHeader(fullPath, &notPng);
+    return notPng ? createFromFile(fullPath) : t;
+}
+
+Texture* Texture::createFromPngHeader(const std::string& fullPath, bool* notPng) {
     png::Header header;
     std::string error;
-    if (!png::readHeader(fullPath, &header, &error)) {
-        logError("texture: cannot load %s: %s", fullPath.c_str(), error.c_str());
+    const png::Result result = png::readHeader(fullPath, &header, &error);
+    *notPng = result == png::Result::NotPng;
+    if (result != png::Result::Ok) {
+        if (result == png::Result::Failed)
+            logError("texture: cannot load %s: %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }
     auto* t = new Texture();
@@ -244,7 +270,7 @@ bool Texture::upload(SDL_Renderer* renderer) {
         }
         if (!texture_) {
             formatHonoured_ = requestedFormat_ == PixelFormat::RGBA8888;
-            texture_ = SDL_CreateTextureFromSurface(renderer, pixels);
+            texture_ = createInRendererFormat(renderer, pixels);
         }
         if (pixels != surface_) {
             if (keepSurface_ && texture_)
@@ -490,17 +516,21 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
         ++a.waitingCount;
         return;
     }
-    if (decodeOnDemand_ && png::hasSignature(full)) {
+    if (decodeOnDemand_) {
         // The header is a few hundred bytes: read here, handed out by the
-        // next poll like a picture already cached.
-        Texture* t = Texture::createFromFileOnDemand(full);
-        if (t) {
-            t->retain();
-            textures_[full] = t;
+        // next poll like a picture already cached. Other formats go to the
+        // workers as always.
+        bool notPng = false;
+        Texture* t = Texture::createFromPngHeader(full, &notPng);
+        if (!notPng) {
+            if (t) {
+                t->retain();
+                textures_[full] = t;
+            }
+            a.ready.emplace_back(RefPtr<Texture>(t), std::move(callback));
+            a.requestPoll();
+            return;
         }
-        a.ready.emplace_back(RefPtr<Texture>(t), std::move(callback));
-        a.requestPoll();
-        return;
     }
     a.waiting[full].push_back(std::move(callback));
     ++a.waitingCount;
