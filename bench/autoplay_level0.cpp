@@ -2,6 +2,8 @@
 // the headless runner steps frames without a screenshot, and like it with
 // pictures decoded on demand, so only measured): each iteration opens
 // the level through the loading scene and lets the bot play it to its result.
+// BM_AutoplayLevel0Decoded plays the same with every picture decoded when
+// loaded, as a host that draws does.
 // Counters: sim_per_wall, seconds of game time simulated per wall-clock second
 // over the whole run, loading included (goal: 300 or more);
 // battle_sim_per_wall, the same over the battle scene's frames alone; frames
@@ -28,6 +30,7 @@
 #include "engine/core/file_system.h"
 #include "engine/core/kv_store.h"
 #include "engine/core/random.h"
+#include "engine/render/sprite_frame.h"
 #include "engine/render/texture.h"
 
 using namespace engine;
@@ -98,8 +101,10 @@ long playLevel0(const std::string& dir) {
     return 0;
 }
 
-void BM_AutoplayLevel0(benchmark::State& state) {
+void runAutoplay(benchmark::State& state, bool decodeOnDemand) {
     setenv("JW_SILENT_AUDIO", "1", 1);
+    g_battleWall = 0;
+    g_battleFrames = 0;
     char tmpl[] = "/tmp/jw_bench_autoplay_XXXXXX";
     const std::string dir = std::string(mkdtemp(tmpl)) + "/";
     auto& fs = FileSystem::instance();
@@ -108,8 +113,10 @@ void BM_AutoplayLevel0(benchmark::State& state) {
     fs.addSearchPath("res");
     fs.addSearchPath("resui");
     Director::instance().setDesignResolutionSize(1280, 720, ResolutionPolicy::ShowAll);
-    // Nothing is drawn, as in the headless runner: pictures are only measured.
-    TextureCache::instance().setDecodeOnDemand(true);
+    // Every run starts from an empty picture cache.
+    SpriteFrameCache::instance().removeAllSpriteFrames();
+    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().setDecodeOnDemand(decodeOnDemand);
     using Clock = std::chrono::steady_clock;
     double wall = 0, simulated = 0, battleTime = 0;
     long frames = 0;
@@ -130,8 +137,18 @@ void BM_AutoplayLevel0(benchmark::State& state) {
     state.counters["battle_s"] = battleTime / double(state.iterations());
     state.counters["won"] = won ? 1 : 0;
     Director::instance().reset();
+    TextureCache::instance().setDecodeOnDemand(false);
     std::filesystem::remove_all(dir);
 }
+
+// Nothing is drawn, as in the headless runner: pictures are only measured.
+void BM_AutoplayLevel0(benchmark::State& state) { runAutoplay(state, true); }
 BENCHMARK(BM_AutoplayLevel0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every picture decoded when it is loaded, as on the desktop host (the
+// first iteration decodes all of them; later ones keep what the next load
+// list needs again).
+void BM_AutoplayLevel0Decoded(benchmark::State& state) { runAutoplay(state, false); }
+BENCHMARK(BM_AutoplayLevel0Decoded)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -34,6 +34,13 @@ FILE* openForRead(const char* path, char* buffer, size_t size) {
     return f;
 }
 
+// Reads the signature; true when it is PNG's (libpng is then told it has
+// been read).
+bool readSignature(FILE* f) {
+    unsigned char sig[8];
+    return std::fread(sig, 1, sizeof sig, f) == sizeof sig && png_sig_cmp(sig, 0, sizeof sig) == 0;
+}
+
 bool sizeAllowed(png_uint_32 w, png_uint_32 h, ReadState* state) {
     if (w == 0 || h == 0 || w > png_uint_32(kMaxSide) || h > png_uint_32(kMaxSide)) {
         std::snprintf(state->message, sizeof state->message, "picture of %ux%u pixels (at most %d a side)",
@@ -56,6 +63,7 @@ bool readHeaderFrom(FILE* f, Header* header, ReadState* state) {
         return false;
     }
     png_init_io(png, f);
+    png_set_sig_bytes(png, 8);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -91,6 +99,7 @@ SDL_Surface* decodeFrom(FILE* f, ReadState* state) {
         return nullptr;
     }
     png_init_io(png, f);
+    png_set_sig_bytes(png, 8);
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, colorType = 0;
@@ -132,31 +141,23 @@ SDL_Surface* decodeFrom(FILE* f, ReadState* state) {
 
 }  // namespace
 
-bool hasSignature(const std::string& fullPath) {
-    FILE* f = std::fopen(fullPath.c_str(), "rb");
-    if (!f) return false;
-    unsigned char sig[8];
-    const bool ok = std::fread(sig, 1, sizeof sig, f) == sizeof sig && png_sig_cmp(sig, 0, sizeof sig) == 0;
-    std::fclose(f);
-    return ok;
-}
-
-bool readHeader(const std::string& fullPath, Header* header, std::string* error) {
+Result readHeader(const std::string& fullPath, Header* header, std::string* error) {
     ReadState state;
     // The header sits in the first few hundred bytes.
     char buffer[1024];
     FILE* f = openForRead(fullPath.c_str(), buffer, sizeof buffer);
     if (!f) {
         if (error) *error = "cannot be opened";
-        return false;
+        return Result::Failed;
     }
-    const bool ok = readHeaderFrom(f, header, &state);
+    Result result = Result::NotPng;
+    if (readSignature(f)) result = readHeaderFrom(f, header, &state) ? Result::Ok : Result::Failed;
     std::fclose(f);
-    if (!ok && error) *error = state.message;
-    return ok;
+    if (result == Result::Failed && error) *error = state.message;
+    return result;
 }
 
-SDL_Surface* decode(const std::string& fullPath, bool* opaque, std::string* error) {
+SDL_Surface* decode(const std::string& fullPath, bool* opaque, std::string* error, Result* result) {
     ReadState state;
     constexpr size_t kBufferSize = 64 * 1024;
     char* buffer = static_cast<char*>(std::malloc(kBufferSize));
@@ -164,13 +165,20 @@ SDL_Surface* decode(const std::string& fullPath, bool* opaque, std::string* erro
     if (!f) {
         std::free(buffer);
         if (error) *error = "cannot be opened";
+        if (result) *result = Result::Failed;
         return nullptr;
     }
-    SDL_Surface* s = decodeFrom(f, &state);
+    SDL_Surface* s = nullptr;
+    Result r = Result::NotPng;
+    if (readSignature(f)) {
+        s = decodeFrom(f, &state);
+        r = s ? Result::Ok : Result::Failed;
+    }
     std::fclose(f);
     std::free(buffer);
+    if (result) *result = r;
     if (!s) {
-        if (error) *error = state.message;
+        if (error) *error = r == Result::NotPng ? "not a PNG picture" : state.message;
         return nullptr;
     }
     if (opaque) *opaque = allOpaque(s);

@@ -13,24 +13,27 @@ struct SDL_Surface;
 
 namespace engine::png {
 
-// True when the file starts with the PNG signature (false when it cannot
-// be read at all).
-bool hasSignature(const std::string& fullPath);
+enum class Result {
+    Ok,
+    NotPng,  // no PNG signature (another format, or not a picture)
+    Failed,  // missing, unreadable or damaged (the reason in *error)
+};
 
 struct Header {
     int width = 0;
     int height = 0;
 };
-// Reads the signature and the chunks before the picture data. False, with
-// a reason in *error, when the file is missing, not a PNG, damaged there, or
-// of a size no texture can have.
-bool readHeader(const std::string& fullPath, Header* header, std::string* error);
+// Reads the signature and the chunks before the picture data. Failed, with
+// a reason in *error, when the file is missing, damaged there, or of a size
+// no texture can have.
+Result readHeader(const std::string& fullPath, Header* header, std::string* error);
 
 // Decodes the whole picture (any colour type, bit depth or interlacing) into
-// a new RGBA32 surface the caller frees; nullptr with a reason in *error
-// when the file is damaged or truncated anywhere. *opaque (when given) is set
-// to whether every pixel's alpha is 255.
-SDL_Surface* decode(const std::string& fullPath, bool* opaque, std::string* error);
+// a new RGBA32 surface the caller frees. nullptr when the file is not a PNG
+// (*result NotPng) or is damaged or truncated anywhere (*result Failed, a
+// reason in *error). *opaque (when given) is set to whether every pixel's
+// alpha is 255.
+SDL_Surface* decode(const std::string& fullPath, bool* opaque, std::string* error, Result* result = nullptr);
 
 // The largest width or height accepted, in pixels.
 constexpr int kMaxSide = 16384;

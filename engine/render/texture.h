@@ -110,6 +110,9 @@ public:
 private:
     friend class TextureCache;
     Texture();
+    // A texture from a PNG header alone; nullptr when the file is not a PNG
+    // (*notPng) or its header cannot be read (logged).
+    static Texture* createFromPngHeader(const std::string& fullPath, bool* notPng);
     // Wraps decoded RGBA32 pixels whose opacity is known.
     static Texture* adopt(SDL_Surface* rgba, bool keepSurface, bool opaque);
     bool upload(SDL_Renderer* renderer);

@@ -172,6 +172,37 @@ TEST_F(OnDemandTest, DeferredPictureKnowsItsSizeAndDrawsExactlyAsAnEagerOne) {
     EXPECT_EQ(lazy->getUploadCount(), 1);  // decoded once
 }
 
+// Only PNG has its size read alone; other formats decode at once as before,
+// synchronously and on the workers.
+TEST_F(OnDemandTest, OtherFormatsDecodeAtOnce) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    const std::string bmp = dir + "/blue.bmp";
+    ASSERT_EQ(SDL_SaveBMP(s, bmp.c_str()), 0);
+    SDL_FreeSurface(s);
+    png::Header header;
+    std::string error;
+    EXPECT_EQ(png::readHeader(bmp, &header, &error), png::Result::NotPng);
+    png::Result result = png::Result::Ok;
+    EXPECT_EQ(png::decode(bmp, nullptr, &error, &result), nullptr);
+    EXPECT_EQ(result, png::Result::NotPng);
+
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodeOnDemand(true);
+    Texture* t = cache.addImage(bmp);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->isDecodePending());
+    EXPECT_EQ(t->getPixelWidth(), 6);
+    EXPECT_TRUE(t->isOpaque());
+    cache.removeAllTextures();
+    Texture* async = nullptr;
+    cache.addImageAsync(bmp, [&async](Texture* got) { async = got; });
+    ASSERT_TRUE(cache.waitForAsync(10.0));
+    ASSERT_NE(async, nullptr);
+    EXPECT_FALSE(async->isDecodePending());
+    EXPECT_EQ(async->getPixelHeight(), 3);
+}
+
 TEST_F(OnDemandTest, PixelReadsDecodeADeferredPicture) {
     const std::string path = rt::writePng(dir, "read.png", 12, 10, patternPixel);
     TextureCache& cache = TextureCache::instance();
@@ -417,7 +448,7 @@ TEST_F(OnDemandTest, PngReaderHandlesEveryColourType) {
                                                c.colorType, c.depth, c.interlaced);
         png::Header header;
         std::string error;
-        ASSERT_TRUE(png::readHeader(path, &header, &error)) << error;
+        ASSERT_EQ(png::readHeader(path, &header, &error), png::Result::Ok) << error;
         EXPECT_EQ(header.width, w);
         EXPECT_EQ(header.height, h);
         bool opaque = true;
