@@ -8,6 +8,7 @@
 #include "app/GameScene.h"
 #include "app/globals_data.h"
 #include "audio/Audio.h"
+#include "battle/FighterCommon.h"
 #include "battle/GameEpheData.h"
 #include "battle/GameRun.h"
 #include "battle/SpriteBossSkill.h"
@@ -38,9 +39,6 @@ constexpr int kOrderAttack = 18;
 long rnd() { return gamerandom::next(); }
 
 bool isMoveOrder(int order) { return order >= 1 && order <= 16; }
-
-// The skill damage a hero does with skill i. Class 0 is always a hero.
-float skillAttOf(SpriteBase* hero, int i) { return static_cast<SpriteHero*>(hero)->getSkillAttCount(i); }
 
 bool levelIsOver() { return GameScene::_isWin || GameScene::_isFail; }
 
@@ -125,35 +123,15 @@ void SpriteBoss::initProperty() {
 void SpriteBoss::updataPro(int flag) {
     (void)flag;
     if (!pro_) return;
-    for (int i = kProHP; i <= kProBaoJiRate; ++i) pro_[i] = 0.f;
-    const float L = std::trunc(pro_[kProLevel]);
-    Person* p = ReadData::getInstance()->getPerson(2, BType);
-    if (!p) {
-        engine::logError("boss: no boss %d in data/PersonData.json; it has no hit points", BType);
-        return;
-    }
-    pro_[kProMaxHP] = L * p->life_a * L + L * p->life_b + p->life_c;
-    pro_[kProAtt] = L * p->att_a + p->att_b;
-    pro_[kProShuXing] = float(p->leixing2);
-    if (GlobalsData::_curFightingType == 1) {
-        pro_[kProMaxHP] += pro_[kProMaxHP] * 0.4f;
-        pro_[kProAtt] += pro_[kProAtt] * 0.4f;
-    }
-    pro_[kProHP] = pro_[kProMaxHP];
+    // Hard levels make a boss stronger by 0.4; the endless run leaves it be.
+    fighter::fillProFromPerson(pro_, 2, BType, GlobalsData::_curFightingType == 1 ? 0.4f : 0.f, "boss");
 }
 
 void SpriteBoss::initView() {
-    if (engine::Sprite* shadow = engine::Sprite::create("image/shadows.png")) {
-        shadow->setScale(1.6f);
-        addChild(shadow, 0);
-        shadowSprite = shadow;
-    }
+    shadowSprite = fighter::addGroundShadow(*this, 1.6f);
     addArmature("BOSS-" + std::to_string(BType + 1));
     setState(kNonactivated);
-    if (armature) {
-        armature->play(0);
-        faceArmature(Dir);
-    }
+    fighter::holdFirstPose(*this);
     initSkillTX();
     initFrozen();
 }
@@ -238,7 +216,7 @@ bool SpriteBoss::logicUpdate(float dt) {
     resumeActionType();
     // The ice plays on while the pose holds; the timeline runs on beneath it.
     frozenUpdate(dt);
-    if (shadowSprite) shadowSprite->setPositionY(-(getPositionY() - kGroundY));
+    fighter::keepShadowOnGround(*this, shadowSprite);
     return true;
 }
 
@@ -254,23 +232,14 @@ void SpriteBoss::getActionType() {
     GameRun* run = battle ? battle : getGameRun();
     if (!run) return;
     SpriteBase* cur = run->getCurHeroActor();
-    SpriteBase* next = nullptr;
-    for (SpriteBase* h : run->getHeroVector()) {
-        if (h && h != cur && h->getIsLogin()) {
-            next = h;
-            break;
-        }
-    }
-    getActionTypeFor(cur, next);
+    getActionTypeFor(cur, fighter::otherHero(run, cur));
 }
 
 void SpriteBoss::getActionTypeFor(SpriteBase* cur, SpriteBase* next) {
     preMoveOrder = moveOrder;
     preAttOrder = attOrder;
     const float x = getPositionX();
-    SpriteBase* target = cur;
-    if (next && (!target || std::fabs(next->getPositionX() - x) <= std::fabs(target->getPositionX() - x)))
-        target = next;
+    SpriteBase* target = fighter::nearerHero(x, cur, next);
     if (!target) return;
     const float dx = std::fabs(target->getPositionX() - x);
 
@@ -397,10 +366,7 @@ void SpriteBoss::doScriptStand(float dt) {
 void SpriteBoss::doDie(float dt) {
     (void)dt;
     if (!IsLogin) return;
-    if (getPositionY() > kGroundY) {
-        const int raw = armature ? armature->getRawDuration() : 0;
-        setPositionY(std::max(kGroundY, getPositionY() - AddVelocity * float(RawTake * raw + CurFrameIndex)));
-    }
+    if (getPositionY() > kGroundY) fighter::fallStep(*this);
     if (!isActionOver()) return;
     setVisible(false);
     setIsLogin(false);
@@ -427,14 +393,7 @@ void SpriteBoss::activate() {
     setIsActivate(true);
     setPosition(Pos);
     setVisible(true);
-    if (engine::Armature* flash = engine::Armature::create("dajitxanimation")) {
-        addChild(flash, 0);
-        flash->setMovementEventListener(
-            [](engine::Armature* a, engine::MovementEventType type, const std::string&) {
-                if (type == engine::MovementEventType::Complete) a->removeFromParent();
-            });
-        flash->play("0appare");
-    }
+    fighter::showAppearFlash(*this);
     if (run)
         if (GameScene* scene = run->getGameScene())
             if (LayerUiData* ui = scene->getLayerUiData()) ui->setTargBoss(this);
@@ -445,34 +404,13 @@ void SpriteBoss::activate() {
 
 // ---- damage ----
 
-SpriteBoss::Blow SpriteBoss::blowOf(SpriteBase* attacker) {
-    Blow b;
-    if (!attacker) return b;
-    const int cls = attacker->getClassId();
-    if (cls == kClassHero && attacker->getPro()) {
-        const int s = attacker->getCurState();
-        b.damage = (s >= 18 && s <= 21) ? skillAttOf(attacker, s - 18) : attacker->getPro()[kProAtt];
-        b.critical = attacker->getPro()[kProBaoJiRate];
-        b.element = int(attacker->getPro()[kProShuXing]);
-    } else if (cls == kClassHeroSkill) {
-        SpriteBase* owner = attacker->getOwner();
-        if (owner && owner->getClassId() == kClassHero && owner->getPro()) {
-            b.damage += skillAttOf(owner, static_cast<SpriteHeroSkill*>(attacker)->getSkillIndex());
-            b.critical = owner->getPro()[kProBaoJiRate];
-            b.element = int(owner->getPro()[kProShuXing]);
-        }
-    }
-    return b;
-}
+SpriteBoss::Blow SpriteBoss::blowOf(SpriteBase* attacker) { return fighter::blowOf(attacker); }
 
 void SpriteBoss::hurtBy(SpriteBase* attacker, float multiplier, int kind) {
     (void)kind;
     if (CurState == kDie || !pro_) return;
-    const Blow b = blowOf(attacker);
-    float damage = b.damage;
-    if (float(rnd() % 100) < b.critical * 100.f) damage *= 2.f;
-    damage = applyElement(damage, b.element, pro_[kProShuXing]);
-    if (multiplier > 0.f) damage *= multiplier;
+    // A critical hit doubles the damage and shows nothing more on a boss.
+    const float damage = fighter::resolveBlow(blowOf(attacker), pro_[kProShuXing], multiplier);
 
     addHP(-damage);
     judeHurtMax(damage);
@@ -481,21 +419,14 @@ void SpriteBoss::hurtBy(SpriteBase* attacker, float multiplier, int kind) {
     TintValue = kHurtTintFrames;
 
     if (pro_[kProHP] <= 0.f) {
-        Person* p = ReadData::getInstance()->getPerson(2, BType);
-        if (p && !p->diesound.empty())
-            if (Audio* audio = Audio::getInstance()) audio->playDySound(p->diesound);
+        fighter::playDieSound(2, BType);
         setState(kDie);
         GameRun* run = battle ? battle : getGameRun();
         if (run) run->addHeroExp(this);
     }
 }
 
-void SpriteBoss::hurtEffe() {
-    GameRun* run = battle ? battle : getGameRun();
-    if (!run) return;
-    const float y = getPositionY() + 100.f + float(rnd() % 100 - 50);
-    run->setHurtEffe({getPositionX() - 60.f * float(Dir), y}, -Dir);
-}
+void SpriteBoss::hurtEffe() { fighter::hurtSpark(*this, battle ? battle : getGameRun()); }
 
 void SpriteBoss::keyAttackFrame(float multiplier, int kind) {
     GameRun* run = battle ? battle : getGameRun();

@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "battle/FighterCommon.h"
 #include "battle/SpriteBase.h"
 #include "engine/core/ref.h"
 
@@ -177,12 +178,9 @@ public:
     void boJiEffe() {}
 
     // The damage a blow of `attacker` does before the element rule and the
-    // multiplier, with its critical chance (0..1) and element.
-    struct Blow {
-        float damage = 0.f;
-        float critical = 0.f;
-        int element = 0;
-    };
+    // multiplier, with its critical chance (0..1) and element: as for an
+    // enemy.
+    using Blow = fighter::Blow;
     static Blow blowOf(SpriteBase* attacker);
 
 protected:

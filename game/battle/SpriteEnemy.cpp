@@ -6,6 +6,7 @@
 #include "app/GameScene.h"
 #include "app/globals_data.h"
 #include "audio/Audio.h"
+#include "battle/FighterCommon.h"
 #include "battle/GameRun.h"
 #include "battle/SpriteWave.h"
 #include "data/GameRandom.h"
@@ -17,14 +18,6 @@
 #include "engine/render/sprite.h"
 #include "map/ObjItem.h"
 #include "script/Script.h"
-#if __has_include("battle/SpriteHero.h")
-#include "battle/SpriteHero.h"
-#define JW_HAVE_HERO 1
-#endif
-#if __has_include("battle/SpriteHeroSkill.h")
-#include "battle/SpriteHeroSkill.h"
-#define JW_HAVE_HERO_SKILL 1
-#endif
 #if __has_include("battle_ui/LayerUiData.h")
 #include "battle_ui/LayerUiData.h"
 #define JW_HAVE_UIDATA 1
@@ -39,24 +32,6 @@ namespace {
 long rnd() { return gamerandom::next(); }
 
 bool chance(int p) { return Tools::isHappened(p, 100); }
-
-// Skill damage of a hero for skill index i (its attack when it has no
-// skill values at hand).
-template <class H>
-float heroSkillAtt(H* hero, int i) {
-    if constexpr (requires { hero->getSkillAttCount(i); })
-        return float(hero->getSkillAttCount(i));
-    else
-        return hero->getPro() ? hero->getPro()[SpriteBase::kProAtt] : 0.f;
-}
-
-float skillAttOf(SpriteBase* hero, int i) {
-#ifdef JW_HAVE_HERO
-    return heroSkillAtt(static_cast<SpriteHero*>(hero), i);
-#else
-    return heroSkillAtt(hero, i);
-#endif
-}
 
 bool waveHasScript(SpriteWave* w) {
     return w && w->getIsLogin() && w->getScriptType() >= 0 && w->getScriptId() >= 0;
@@ -121,40 +96,23 @@ void SpriteEnemy::initProperty() {
 void SpriteEnemy::updataPro(int flag) {
     (void)flag;
     if (!pro_) return;
-    for (int i = kProHP; i <= kProBaoJiRate; ++i) pro_[i] = 0.f;
-    const float L = std::trunc(pro_[kProLevel]);
-    Person* p = ReadData::getInstance()->getPerson(1, EnType);
-    if (!p) {
-        engine::logError("enemy: no enemy %d in data/PersonData.json; it has no hit points", EnType);
-        return;
-    }
-    pro_[kProMaxHP] = L * p->life_a * L + L * p->life_b + p->life_c;
-    pro_[kProAtt] = L * p->att_a + p->att_b;
-    pro_[kProShuXing] = float(p->leixing2);
-    if (GlobalsData::_curFightingType == 1) {
-        pro_[kProMaxHP] += pro_[kProMaxHP] * 0.4f;
-        pro_[kProAtt] += pro_[kProAtt] * 0.4f;
-    } else if (GlobalsData::_curFightingType == 2) {
-        const float g = 0.2f * float(GameScene::_endlessWaveCount);
-        pro_[kProMaxHP] += pro_[kProMaxHP] * g;
-        pro_[kProAtt] += pro_[kProAtt] * g;
-    }
-    pro_[kProHP] = pro_[kProMaxHP];
+    // Hard levels make every enemy stronger by 0.4; the endless run by 0.2
+    // for each wave beaten so far.
+    float growth = 0.f;
+    if (GlobalsData::_curFightingType == 1)
+        growth = 0.4f;
+    else if (GlobalsData::_curFightingType == 2)
+        growth = 0.2f * float(GameScene::_endlessWaveCount);
+    fighter::fillProFromPerson(pro_, 1, EnType, growth, "enemy");
 }
 
 void SpriteEnemy::initView() {
-    if (engine::Sprite* shadow = engine::Sprite::create("image/shadows.png")) {
-        addChild(shadow, 0);
-        shadowSprite = shadow;
-    }
+    shadowSprite = fighter::addGroundShadow(*this, 1.f);
     char name[32];
     std::snprintf(name, sizeof name, "enemy-0%d", EnType + 1);
     addArmature(name);
     setState(kNonactivated);
-    if (armature) {
-        armature->play(0);
-        faceArmature(Dir);
-    }
+    fighter::holdFirstPose(*this);
     if (GlobalsData::_curFightingType == 2 && GameScene::_endlessWaveCount > 0)
         ScaleSize = std::min(float(std::pow(double(GameScene::_endlessWaveCount), 0.05)), 1.3f);
     initFrozen();
@@ -238,7 +196,7 @@ bool SpriteEnemy::logicUpdate(float dt) {
     keyMoveFrame();
     limitBound();
     frozenUpdate(dt);
-    if (shadowSprite) shadowSprite->setPositionY(-(getPositionY() - kGroundY));
+    fighter::keepShadowOnGround(*this, shadowSprite);
     return true;
 }
 
@@ -259,15 +217,7 @@ SpriteBase* SpriteEnemy::targetHero() const {
     GameRun* run = getGameRun();
     if (!run) return nullptr;
     SpriteBase* cur = run->getCurHeroActor();
-    // The other hero when it is at least as close.
-    for (SpriteBase* h : run->getHeroVector()) {
-        if (h == cur || !h->getIsLogin()) continue;
-        if (!cur ||
-            std::fabs(h->getPositionX() - getPositionX()) <= std::fabs(cur->getPositionX() - getPositionX()))
-            return h;
-        break;
-    }
-    return cur;
+    return fighter::nearerHero(getPositionX(), cur, fighter::otherHero(run, cur));
 }
 
 int SpriteEnemy::getDirFaceWith(engine::Vec2 point) const { return getPositionX() > point.x ? -1 : 1; }
@@ -411,16 +361,7 @@ void SpriteEnemy::doAirUp() {
     if (isActionOver()) setState(kAirDown);
 }
 
-bool SpriteEnemy::fallStep() {
-    const int raw = armature ? armature->getRawDuration() : 0;
-    float y = getPositionY() - AddVelocity * float(RawTake * raw + CurFrameIndex);
-    if (y <= kGroundY) {
-        setPositionY(kGroundY);
-        return true;
-    }
-    setPositionY(y);
-    return false;
-}
+bool SpriteEnemy::fallStep() { return fighter::fallStep(*this); }
 
 void SpriteEnemy::doAirDown() {
     if (!fallStep()) return;
@@ -495,14 +436,7 @@ void SpriteEnemy::doNonactivated() {
         wave->setScriptCount(k + 1);
     }
     setVisible(true);
-    if (engine::Armature* flash = engine::Armature::create("dajitxanimation")) {
-        addChild(flash, 0);
-        flash->setMovementEventListener(
-            [](engine::Armature* a, engine::MovementEventType type, const std::string&) {
-                if (type == engine::MovementEventType::Complete) a->removeFromParent();
-            });
-        flash->play("0appare");
-    }
+    fighter::showAppearFlash(*this);
     setState(kShow);
     if (hero) setDir(getDirFaceWith(hero->getPosition()));
     faceArmature(Dir);
@@ -512,36 +446,10 @@ void SpriteEnemy::doNonactivated() {
 
 void SpriteEnemy::hurtBy(SpriteBase* attacker, float multiplier, int kind) {
     if (CurState == kDie || CurState == kAirDie || !pro_ || pro_[kProHP] <= 0.f) return;
-    float damage = 0.f;
-    float critRate = 0.f;
-    int element = 0;
-    if (attacker) {
-        const int cls = attacker->getClassId();
-        if (cls == kClassHero && attacker->getPro()) {
-            const int s = attacker->getCurState();
-            damage = (s >= 18 && s <= 21) ? skillAttOf(attacker, s - 18) : attacker->getPro()[kProAtt];
-            critRate = attacker->getPro()[kProBaoJiRate];
-            element = int(attacker->getPro()[kProShuXing]);
-        } else if (cls == kClassHeroSkill) {
-            SpriteBase* owner = attacker->getOwner();
-            if (owner && owner->getPro()) {
-#ifdef JW_HAVE_HERO_SKILL
-                const int skillIndex = static_cast<SpriteHeroSkill*>(attacker)->getSkillIndex();
-#else
-                const int skillIndex = attacker->getObjId();
-#endif
-                damage += skillAttOf(owner, skillIndex);
-                critRate = owner->getPro()[kProBaoJiRate];
-                element = int(owner->getPro()[kProShuXing]);
-            }
-        }
-    }
-    if (float(rnd() % 100) < critRate * 100.f) {
-        damage *= 2.f;
-        boJiEffe();
-    }
-    damage = applyElement(damage, element, pro_[kProShuXing]);
-    if (multiplier > 0.f) damage *= multiplier;
+    bool critical = false;
+    const float damage =
+        fighter::resolveBlow(fighter::blowOf(attacker), pro_[kProShuXing], multiplier, &critical);
+    if (critical) boJiEffe();
 
     addHP(-damage);
 #ifdef JW_HAVE_UIDATA
@@ -564,9 +472,7 @@ void SpriteEnemy::hurtBy(SpriteBase* attacker, float multiplier, int kind) {
     TintValue = kHurtTintFrames;
 
     if (pro_[kProHP] <= 0.f) {
-        Person* p = ReadData::getInstance()->getPerson(1, EnType);
-        if (p && !p->diesound.empty())
-            if (Audio* audio = Audio::getInstance()) audio->playDySound(p->diesound);
+        fighter::playDieSound(1, EnType);
         if (!isAirState(CurState)) setState(kDie);
         if (GameRun* run = getGameRun()) {
             run->addHeroExp(this);
@@ -582,8 +488,7 @@ void SpriteEnemy::hurtBy(SpriteBase* attacker, float multiplier, int kind) {
 void SpriteEnemy::hurtEffe() {
     GameRun* run = getGameRun();
     if (!run) return;
-    const float y = getPositionY() + 100.f + float(rnd() % 100 - 50);
-    run->setHurtEffe({getPositionX() - 60.f * float(Dir), y}, -Dir);
+    fighter::hurtSpark(*this, run);
     run->ShangHaiEffe();
 }
 
