@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -74,20 +75,20 @@ struct Ctx {
 
 // ---- the keys the format knows ----
 
-#define JW_LAYOUT_KEYS(X)                                                                                   \
-    X(format)                                                                                               \
-    X(version)                                                                                              \
-    X(root)                                                                                                 \
-    X(timeline)                                                                                             \
-    X(kind)                                                                                                 \
-    X(tag) X(name) X(position) X(anchor) X(size) X(scale) X(rotation) X(z) X(visible) X(opacity) X(colour)  \
-        X(customProperty) X(children) X(touchEnabled) X(swallowTouches) X(innerSize) X(backgroundColour)    \
-            X(backgroundOpacity) X(backgroundPicture) X(clipping) X(text) X(font) X(fontSize) X(outline)    \
-                X(width) X(area) X(hAlign) X(vAlign) X(normal) X(pressed) X(disabled) X(bright) X(enabled)  \
-                    X(pressedScale) X(title) X(picture) X(flipX) X(flipY) X(fntFile) X(startChar)           \
-                        X(cellSize) X(percent) X(direction) X(bounce) X(itemsMargin) X(reverse) X(armature) \
-                            X(file) X(movement) X(movementIndex) X(loop) X(duration) X(frameRate) X(tracks) \
-                                X(property) X(frames) X(frame) X(value) X(ease)
+// clang-format off
+#define JW_LAYOUT_KEYS(X) \
+    X(format) X(version) X(root) X(timeline) \
+    X(kind) X(tag) X(name) X(position) X(anchor) X(size) X(scale) X(rotation) X(z) \
+    X(visible) X(opacity) X(colour) X(customProperty) X(children) \
+    X(touchEnabled) X(swallowTouches) X(innerSize) \
+    X(backgroundColour) X(backgroundOpacity) X(backgroundPicture) X(clipping) \
+    X(text) X(font) X(fontSize) X(outline) X(width) X(area) X(hAlign) X(vAlign) \
+    X(normal) X(pressed) X(disabled) X(bright) X(enabled) X(pressedScale) X(title) \
+    X(picture) X(flipX) X(flipY) X(fntFile) X(startChar) X(cellSize) \
+    X(percent) X(direction) X(bounce) X(itemsMargin) X(reverse) \
+    X(armature) X(file) X(movement) X(movementIndex) X(loop) \
+    X(duration) X(frameRate) X(tracks) X(property) X(frames) X(frame) X(value) X(ease)
+// clang-format on
 
 enum class Key : uint8_t {
 #define JW_KEY_ENUM(k) k,
@@ -184,17 +185,15 @@ public:
         for (auto m = obj.MemberBegin(), end = obj.MemberEnd(); m != end; ++m) {
             Key k = keys.find(m->name.GetString(), m->name.GetStringLength());
             if (k == Key::Count) continue;
-            const uint64_t bit = uint64_t(1) << unsigned(k);
-            if (present_ & bit) continue;
-            present_ |= bit;
+            if (present_[size_t(k)]) continue;
+            present_[size_t(k)] = true;
             slots_[size_t(k)] = &m->value;
         }
     }
-    const Value* operator[](Key k) const { return present_ >> unsigned(k) & 1 ? slots_[size_t(k)] : nullptr; }
+    const Value* operator[](Key k) const { return present_[size_t(k)] ? slots_[size_t(k)] : nullptr; }
 
 private:
-    static_assert(kKeyCount <= 64, "one bit per key");
-    uint64_t present_ = 0;
+    std::bitset<kKeyCount> present_;
     std::array<const Value*, kKeyCount> slots_;  // only those in present_ are set
 };
 
