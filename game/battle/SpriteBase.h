@@ -88,6 +88,14 @@ public:
     static constexpr int kZIceFront = 3;
     // The battle's ground line.
     static constexpr float kGroundY = 160.f;
+    // The move and attack orders heroes, enemies and bosses all act on (the
+    // hero's controls add their own): none, run left, run right, attack.
+    static constexpr int kOrderNone = 0;
+    static constexpr int kOrderRunLeft = 11;
+    static constexpr int kOrderRunRight = 12;
+    static constexpr int kOrderAttack = 18;
+    // Orders 1 to 16 all move (walking and running either way).
+    static constexpr bool isMoveOrder(int order) { return order >= 1 && order <= 16; }
     // Frames of red flash each hit gives.
     static constexpr int kHurtTintFrames = 10;
 

@@ -31,14 +31,7 @@ const int SpriteBoss::kSkillChance[SpriteBoss::kSkillCount] = {40, 60, 80};
 
 namespace {
 
-constexpr int kOrderNone = 0;
-constexpr int kOrderRunLeft = 11;
-constexpr int kOrderRunRight = 12;
-constexpr int kOrderAttack = 18;
-
 long rnd() { return gamerandom::next(); }
-
-bool isMoveOrder(int order) { return order >= 1 && order <= 16; }
 
 bool levelIsOver() { return GameScene::_isWin || GameScene::_isFail; }
 

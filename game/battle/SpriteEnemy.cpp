@@ -293,7 +293,7 @@ void SpriteEnemy::getActionType() {
 }
 
 void SpriteEnemy::moveOrderLogic() {
-    if (moveOrder >= 1 && moveOrder <= 16) {
+    if (isMoveOrder(moveOrder)) {
         if (CurState != kRun) setState(kRun);
     } else if (moveOrder == kOrderNone) {
         if (CurState != kStand) setState(kStand);

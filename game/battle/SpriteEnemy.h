@@ -48,11 +48,8 @@ public:
         kNonactivated = 18,
         kScriptStand = 19,
     };
-    // Orders.
-    static constexpr int kOrderNone = 0;
-    static constexpr int kOrderRunLeft = 11;
-    static constexpr int kOrderRunRight = 12;
-    static constexpr int kOrderAttack = 18;
+    // Orders: those of every fighting actor (SpriteBase::kOrderNone,
+    // kOrderRunLeft, kOrderRunRight, kOrderAttack).
     // Enemies use the first twelve attributes.
     static constexpr int kEnemyProCount = 12;
     // Distances of the AI (points).

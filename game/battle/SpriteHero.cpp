@@ -5,6 +5,7 @@
 #include "app/GameScene.h"
 #include "app/globals_data.h"
 #include "audio/Audio.h"
+#include "battle/FighterCommon.h"
 #include "battle/GameRun.h"
 #include "battle/LayerEffe.h"
 #include "battle/SpriteBossSkill.h"
@@ -36,7 +37,6 @@ namespace {
 
 bool isLeftOrder(int o) { return o == 3 || o == 5 || o == 7 || o == 11 || o == 13 || o == 15; }
 bool isRightOrder(int o) { return o == 4 || o == 6 || o == 8 || o == 12 || o == 14 || o == 16; }
-bool isMoveOrder(int o) { return o >= 1 && o <= 16; }
 bool isSkillOrder(int o) { return o >= 19 && o <= 22; }
 bool isCasting(int state) { return state >= SpriteHero::kCallSkill && state < SpriteHero::kCallSkill + 4; }
 
@@ -640,8 +640,7 @@ void SpriteHero::hurtBy(SpriteBase* attacker, float multiplier, int kind) {
     TintValue = kHurtTintFrames;
     if (pro_[kProHP] <= 0.f) {
         if (CurState != kDie) setState(kDie);
-        if (Person* person = ReadData::getInstance()->getPerson(0, ObjId))
-            if (!person->diesound.empty()) Audio::getInstance()->playDySound(person->diesound);
+        fighter::playDieSound(0, ObjId);
     }
 }
 

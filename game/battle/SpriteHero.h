@@ -59,14 +59,11 @@ public:
         kDongHua1 = 28,
         kDongHua2 = 29,
     };
-    // Order codes (shared with the controls and the battle controller).
-    static constexpr int kOrderNone = 0;
+    // Order codes (shared with the controls and the battle controller);
+    // none, run left and right and attack are those of every fighting actor.
     static constexpr int kOrderLeft = 3;
     static constexpr int kOrderRight = 4;
-    static constexpr int kOrderRunLeft = 11;
-    static constexpr int kOrderRunRight = 12;
     static constexpr int kOrderJump = 17;
-    static constexpr int kOrderAttack = 18;
     static constexpr int kOrderSkill0 = 19;  // .. 22
 
     static constexpr int kSkillCount = 4;
