@@ -32,6 +32,7 @@
 #include "engine/ui/widget.h"
 #include "map/GameVariable.h"
 #include "script/Script.h"
+#include "tests/common/battle_test_env.h"
 
 // An enemy stand-in for the HUD's enemy panel: name, picture index, HP.
 class UiFixtureEnemy : public SpriteBase {
@@ -56,16 +57,9 @@ private:
 class BattleUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/jw_battle_ui_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
-        auto& fs = engine::FileSystem::instance();
-        fs.setDefaultPath(std::string(JW_SOURCE_DIR) + "/");
-        fs.setSearchPaths({});
-        fs.addSearchPath("res");
-        fs.addSearchPath("resui");
-        fs.setWritablePath(dir_);
-        engine::KeyValueStore::instance().load(dir_ + "settings.json");
+        dir_ = testenv::makeScratchDir("jw_battle_ui_");
+        ASSERT_FALSE(dir_.empty());
+        testenv::openSourceTree(dir_, {"res", "resui"});
         GlobalsData::resetToDefaults();
         GameVariable::getInstance()->reset();
         Script::setInScriptRunning(false);
@@ -78,16 +72,12 @@ protected:
     void TearDown() override {
         engine::Director::instance().reset();
         engine::AutoreleasePool::instance().drain();
-        GameData::destroyInstance();
-        ReadData::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
+        testenv::releaseGameData();
         GlobalsData::resetToDefaults();
         SpriteHero::bonusAttrPer = 0.f;
         Script::setInScriptRunning(false);
         BattleSummary::clear();
-        engine::FileSystem::instance().setWritablePath("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        if (!dir_.empty()) testenv::closeScratchDir(dir_);
     }
 
     // One frame as the host steps it: the engine's frame, then whatever

@@ -27,6 +27,7 @@
 #include "engine/core/scene.h"
 #include "map/GameVariable.h"
 #include "map/ObjItem.h"
+#include "tests/common/battle_test_env.h"
 
 // Stands in for a hero: class id 0, on stage, an armature with body boxes.
 class FixtureHero : public SpriteBase {
@@ -102,16 +103,9 @@ inline ObjItem* makeEmptyWave(int fieldId, int waveType, float x, float activati
 class SpineEnvTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/jw_spine_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
-        auto& fs = engine::FileSystem::instance();
-        fs.setDefaultPath(std::string(JW_SOURCE_DIR) + "/");
-        fs.setSearchPaths({});
-        fs.addSearchPath("res");
-        fs.addSearchPath("resui");
-        fs.setWritablePath(dir_);
-        engine::KeyValueStore::instance().load(dir_ + "settings.json");
+        dir_ = testenv::makeScratchDir("jw_spine_");
+        ASSERT_FALSE(dir_.empty());
+        testenv::openSourceTree(dir_, {"res", "resui"});
         GlobalsData::resetToDefaults();
         GameVariable::getInstance()->reset();
         GameScene::_isWin = GameScene::_isFail = false;
@@ -128,14 +122,10 @@ protected:
     }
     void TearDown() override {
         engine::Director::instance().reset();
-        GameData::destroyInstance();
-        ReadData::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
+        testenv::releaseGameData();
         engine::setLogSink(oldSink_);
         GlobalsData::resetToDefaults();
-        engine::FileSystem::instance().setWritablePath("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        if (!dir_.empty()) testenv::closeScratchDir(dir_);
     }
 
     // A battle controller in the running scene, without a battle scene.
