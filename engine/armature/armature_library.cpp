@@ -397,7 +397,11 @@ bool ArmatureLibrary::loadResources(const std::string& basePath, int maxPairs) {
 }
 
 int ArmatureLibrary::loadResourcesAsync(const std::string& basePath, LoadCallback perRequest, int maxPairs) {
-    Resources res = findResources(basePath, maxPairs);
+    return loadResourcesAsync(findResources(basePath, maxPairs), basePath, std::move(perRequest));
+}
+
+int ArmatureLibrary::loadResourcesAsync(const Resources& res, const std::string& basePath,
+                                        LoadCallback perRequest) {
     if (!res.found()) {
         logWarning("armature: %s: neither .ExportJson nor .csb exists", basePath.c_str());
         return 0;

@@ -75,6 +75,9 @@ public:
     // completes. Returns how many callbacks will come (0 when there is no
     // description: nothing is started and nothing will be called).
     int loadResourcesAsync(const std::string& basePath, LoadCallback perRequest, int maxPairs = 6);
+    // The same for files already found by findResources (basePath names the
+    // resource in the warning when there is no description).
+    int loadResourcesAsync(const Resources& res, const std::string& basePath, LoadCallback perRequest);
     // Starts reading these descriptions on the workers ahead of the requests
     // that will ask for them (a loading screen knows its whole list at the
     // start), so they are read side by side instead of one after another.

@@ -240,10 +240,12 @@ void LoadingScene::update(float) {
     if (_loadingBar) _loadingBar->setPercent(float(percentOf(_finished, int(_loadList.size()))));
 }
 
-std::vector<std::string> LoadingScene::picturesOf(const std::vector<pathType>& list,
-                                                  std::vector<std::string>* descriptions) {
+std::vector<std::string> LoadingScene::picturesOf(
+    const std::vector<pathType>& list, std::vector<std::string>* descriptions,
+    std::unordered_map<size_t, engine::ArmatureLibrary::Resources>* found) {
     std::vector<std::string> pictures;
-    for (const pathType& e : list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const pathType& e = list[i];
         switch (e.type) {
             case pathType::kImage:
                 pictures.push_back(e.path);
@@ -252,7 +254,8 @@ std::vector<std::string> LoadingScene::picturesOf(const std::vector<pathType>& l
                 pictures.push_back(e.path + ".png");
                 break;
             case pathType::kArmature: {
-                const auto res = engine::ArmatureLibrary::findResources(e.path, kArmaturePairs);
+                auto res = engine::ArmatureLibrary::findResources(e.path, kArmaturePairs);
+                if (found) (*found)[i] = res;
                 if (!res.found()) break;
                 if (descriptions) descriptions->push_back(res.description);
                 for (const auto& pair : res.pairs) pictures.push_back(pair.first);
@@ -268,7 +271,7 @@ std::vector<std::string> LoadingScene::picturesOf(const std::vector<pathType>& l
 void LoadingScene::purgeAndPrefetch() {
     auto& textures = engine::TextureCache::instance();
     std::vector<std::string> descriptions;
-    const std::vector<std::string> pictures = picturesOf(_loadList, &descriptions);
+    const std::vector<std::string> pictures = picturesOf(_loadList, &descriptions, &_found);
     // Pictures the next scene loads again stay decoded through the purge:
     // held here until it is built, they never add to what it needs anyway.
     for (const std::string& p : pictures)
@@ -314,12 +317,14 @@ void LoadingScene::startEntry(const pathType& entry) {
             _pendingPairs = 0;
             // One callback per image pair; a description without any pair gets
             // one description-only request, so it cannot stall the loading.
-            int requests = engine::ArmatureLibrary::instance().loadResourcesAsync(
-                entry.path,
-                [this, current](bool) {
-                    if (current()) jsonAsyncCallback(0.f);
-                },
-                kArmaturePairs);
+            auto onRequest = [this, current](bool) {
+                if (current()) jsonAsyncCallback(0.f);
+            };
+            auto& library = engine::ArmatureLibrary::instance();
+            auto found = _found.find(size_t(index));
+            int requests = found != _found.end()
+                               ? library.loadResourcesAsync(found->second, entry.path, onRequest)
+                               : library.loadResourcesAsync(entry.path, onRequest, kArmaturePairs);
             if (requests == 0) {
                 entryFinished();  // no description: skipped, still counted
                 return;

@@ -9,9 +9,11 @@
 // placeholder title scene.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/SceneBase.h"
+#include "engine/armature/armature_library.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -67,8 +69,11 @@ public:
     static std::vector<pathType> buildLoadList(int sceneId);
     // The pictures a load list asks for, armature pairs included, and (when
     // given) the armature descriptions it reads.
-    static std::vector<std::string> picturesOf(const std::vector<pathType>& list,
-                                               std::vector<std::string>* descriptions = nullptr);
+    // `found` (when given) receives the files of each armature entry, by
+    // its index in the list.
+    static std::vector<std::string> picturesOf(
+        const std::vector<pathType>& list, std::vector<std::string>* descriptions = nullptr,
+        std::unordered_map<size_t, engine::ArmatureLibrary::Resources>* found = nullptr);
     // Whole percent of `done` out of `total`.
     static int percentOf(int done, int total);
     // True when the level map could not be read: the scene then goes back
@@ -97,6 +102,9 @@ protected:
     engine::ui::LoadingBar* _loadingBar = nullptr;
     engine::Sprite* _guoChang[3] = {nullptr, nullptr, nullptr};
     std::vector<engine::RefPtr<engine::Texture>> _kept;
+    // Armature files found at the first frame, so entries need not look
+    // for them on disk again.
+    std::unordered_map<size_t, engine::ArmatureLibrary::Resources> _found;
     // Callbacks that arrive after the scene is gone are dropped.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
