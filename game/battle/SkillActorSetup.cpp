@@ -53,6 +53,16 @@ engine::Bone* createBone(engine::Armature* armature, const std::string& name) {
     return armature->createBone(name);
 }
 
+std::vector<std::string> effectMovements(const SpriteBase& owner, int skillIndex) {
+    std::vector<std::string> out;
+    engine::Armature* arm = owner.getArmature();
+    if (!arm || !arm->getAnimationData()) return out;
+    const std::string prefix = "s" + std::to_string(skillIndex + 1);
+    for (const std::string& name : arm->getAnimationData()->getMovementNames())
+        if (name.compare(0, prefix.size(), prefix) == 0) out.push_back(name);
+    return out;
+}
+
 void initData(SpriteBase& effect, SpriteBase* owner) {
     effect.initProperty();
     effect.setScaleSize(1.f);

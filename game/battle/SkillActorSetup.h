@@ -8,6 +8,7 @@
 // hit); each of those operations hands the common part to these functions.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -30,6 +31,11 @@ engine::Armature* createEffectArmature(SpriteBase* owner, const std::string& mov
 // (showing nothing) when it is not there yet; nullptr when the data has no
 // such bone or there is no armature.
 engine::Bone* createBone(engine::Armature* armature, const std::string& name);
+
+// The movements of the owner's armature that are effects of skill
+// `skillIndex` (their names begin with "s" and skillIndex + 1: "s1..." for
+// skill 0), in the armature's order; none without an armature.
+std::vector<std::string> effectMovements(const SpriteBase& owner, int skillIndex);
 
 // initData of an effect: its own (empty) attributes, scale 1, facing right,
 // the owner's object id and armature name, on stage and active.

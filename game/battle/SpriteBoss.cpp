@@ -11,6 +11,7 @@
 #include "battle/FighterCommon.h"
 #include "battle/GameEpheData.h"
 #include "battle/GameRun.h"
+#include "battle/SkillActorSetup.h"
 #include "battle/SpriteBossSkill.h"
 #include "battle/SpriteField.h"
 #include "battle/SpriteHero.h"
@@ -131,15 +132,9 @@ void SpriteBoss::initView() {
 
 void SpriteBoss::initSkillTX() {
     for (auto& list : skillEffects) list.clear();
-    if (!armature || !armature->getAnimationData()) return;
-    const std::vector<std::string> names = armature->getAnimationData()->getMovementNames();
-    for (int i = 0; i < kSkillCount; ++i) {
-        const std::string prefix = "s" + std::to_string(i + 1);
-        for (const std::string& name : names) {
-            if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    for (int i = 0; i < kSkillCount; ++i)
+        for (const std::string& name : skillfx::effectMovements(*this, i))
             if (SpriteBossSkill* fx = SpriteBossSkill::create(this, i, name)) skillEffects[i].pushBack(fx);
-        }
-    }
 }
 
 void SpriteBoss::clearSkillEffects() {

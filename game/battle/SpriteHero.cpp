@@ -681,16 +681,10 @@ void SpriteHero::setSplitPause(bool pause) {
 void SpriteHero::initSkillTX() {
     for (auto& list : skillEffects) list.clear();
 #ifdef JW_HERO_SKILL_ACTORS
-    if (!armature || !armature->getAnimationData()) return;
-    const std::vector<std::string> names = armature->getAnimationData()->getMovementNames();
-    for (int i = 0; i < kSkillCount; ++i) {
-        const std::string prefix = "s" + std::to_string(i + 1);
-        for (const std::string& name : names) {
-            if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    for (int i = 0; i < kSkillCount; ++i)
+        for (const std::string& name : skillfx::effectMovements(*this, i))
             if (SpriteHeroSkill* skill = SpriteHeroSkill::create(this, i, name))
                 skillEffects[i].pushBack(skill);
-        }
-    }
 #endif
 }
 
