@@ -1,13 +1,16 @@
 #include "battle/FighterCommon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "app/GameScene.h"
 #include "audio/Audio.h"
 #include "battle/GameRun.h"
 #include "battle/SpriteBase.h"
 #include "battle/SpriteHero.h"
 #include "battle/SpriteHeroSkill.h"
+#include "battle/SpriteWave.h"
 #include "data/GameRandom.h"
 #include "data/ReadData.h"
 #include "engine/armature/armature.h"
@@ -128,6 +131,26 @@ SpriteBase* nearerHero(float x, SpriteBase* current, SpriteBase* other) {
     if (other && (!current || std::fabs(other->getPositionX() - x) <= std::fabs(current->getPositionX() - x)))
         return other;
     return current;
+}
+
+bool waveLetsOut(SpriteWave* wave) {
+    if (!wave || !wave->getIsActivate()) return false;
+    return !(wave->getIsContinuous() && wave->getOutEnemyCount() < 0.2f);
+}
+
+void restartWaveRelease(SpriteWave* wave) {
+    wave->setIsContinuous(true);
+    wave->setOutEnemyCount(0.f);
+}
+
+bool clampXToLevel(SpriteBase& actor) {
+    const engine::Rect& r = GameScene::limitRect;
+    if (r.size.width <= 0.f) return false;
+    const float x = actor.getPositionX();
+    const float clamped = std::clamp(x, r.getMinX(), r.getMaxX());
+    if (clamped == x) return false;
+    actor.setPositionX(clamped);
+    return true;
 }
 
 bool fallStep(SpriteBase& actor) {

@@ -10,6 +10,7 @@
 
 class GameRun;
 class SpriteBase;
+class SpriteWave;
 
 namespace engine {
 class Sprite;
@@ -65,6 +66,18 @@ SpriteBase* otherHero(GameRun* run, SpriteBase* current);
 // Whom an enemy or boss at `x` goes for: the current hero, or the other one
 // when that is at least as close horizontally (either may be null).
 SpriteBase* nearerHero(float x, SpriteBase* current, SpriteBase* other);
+
+// Whether `wave` lets its next member (an enemy, or the boss that waits for
+// it) out now: it is activated and, when it lets them out one after
+// another, 0.2 seconds have passed since the last one.
+bool waveLetsOut(SpriteWave* wave);
+// Counts the member just let out: from now on the wave lets them out one
+// after another, the next in 0.2 seconds.
+void restartWaveRelease(SpriteWave* wave);
+
+// x into the level's limit rectangle; true when it had to move. Nothing
+// while no level has set one.
+bool clampXToLevel(SpriteBase& actor);
 
 // One step of a fall driven by the movement's gravity, down to the ground
 // line at most; true when the actor stands on it.

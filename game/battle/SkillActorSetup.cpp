@@ -1,9 +1,7 @@
 #include "battle/SkillActorSetup.h"
 
-#include <algorithm>
 #include <memory>
 
-#include "app/GameScene.h"
 #include "app/globals_data.h"
 #include "battle/SpriteBase.h"
 #include "engine/armature/armature.h"
@@ -107,12 +105,6 @@ void update(SpriteBase& effect, float dt) {
         effect.setBlankScreenFrameZero();
     }
     effect.keyMoveFrame();
-}
-
-void clampToLevel(SpriteBase& effect) {
-    const engine::Rect& r = GameScene::limitRect;
-    if (r.size.width <= 0.f) return;
-    effect.setPositionX(std::clamp(effect.getPositionX(), r.getMinX(), r.getMaxX()));
 }
 
 void launch(SpriteBase& effect, SpriteBase* owner, int objId, engine::Vec2 point, int skillIndex) {

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/SpriteBase.h"
 #include "engine/core/math.h"
-
-class SpriteBase;
 
 namespace engine {
 class Armature;
@@ -49,11 +48,30 @@ void play(SpriteBase& effect, const std::string& movementName);
 // logicUpdate of an effect, only while shown: the base update, the hit-stop
 // it started, hiding at the end of the movement, frame-driven movement.
 void update(SpriteBase& effect, float dt);
-// limitBound of an effect: x into the level's limit rectangle (nothing while
-// no level has set one).
-void clampToLevel(SpriteBase& effect);
 // openSkill of an effect: show, carry `objId`, take the owner's facing,
 // stand at `point` and play from the start.
 void launch(SpriteBase& effect, SpriteBase* owner, int objId, engine::Vec2 point, int skillIndex);
+
+// What an owner does with one of its lists of effects. `List` is a list of
+// SpriteHeroSkill or SpriteBossSkill.
+//
+// Launches every effect of the list at `point`. The walk goes over a copy,
+// which keeps each effect alive while it launches.
+template <class List>
+void launchAll(List list, engine::Vec2 point) {
+    for (auto* fx : list) fx->openSkill(point);
+}
+// Whether every effect of the list has ended (is hidden again).
+template <class List>
+bool allEnded(const List& list) {
+    for (auto* fx : list)
+        if (fx->isVisible()) return false;
+    return true;
+}
+// Pauses or resumes every effect of the list (hit-stop of the owner).
+template <class List>
+void pauseAll(const List& list, bool pause) {
+    for (auto* fx : list) SpriteBase::setTargPase(fx, pause);
+}
 
 }  // namespace skillfx

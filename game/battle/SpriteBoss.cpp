@@ -208,11 +208,7 @@ bool SpriteBoss::logicUpdate(float dt) {
     return true;
 }
 
-void SpriteBoss::limitBound() {
-    const engine::Rect& r = GameScene::limitRect;
-    if (r.size.width <= 0.f) return;  // no bounds known yet
-    setPositionX(std::clamp(getPositionX(), r.getMinX(), r.getMaxX()));
-}
+void SpriteBoss::limitBound() { fighter::clampXToLevel(*this); }
 
 // ---- AI ----
 
@@ -368,12 +364,10 @@ void SpriteBoss::doNonactivated(float dt) {
     SpriteField* field = run ? run->getCurField() : nullptr;
     if (!field || field->getFType() != BFieldId || field->getWaveCount() != BWave) return;
     SpriteWave* wave = field->getCurWave();
-    if (!wave || !wave->getIsActivate()) return;
-    if (wave->getIsContinuous() && wave->getOutEnemyCount() < 0.2f) return;
+    if (!fighter::waveLetsOut(wave)) return;
     run->showArrows(false);
     activate();
-    wave->setIsContinuous(true);
-    wave->setOutEnemyCount(0.f);
+    fighter::restartWaveRelease(wave);
 }
 
 void SpriteBoss::activate() {
@@ -424,8 +418,7 @@ void SpriteBoss::keyAttackFrame(float multiplier, int kind) {
 bool SpriteBoss::isFrozenType() { return CurState == kHurtStop && pro_ && pro_[kProHP] > 0.f; }
 
 void SpriteBoss::setSplitPause(bool pause) {
-    for (auto& list : skillEffects)
-        for (SpriteBossSkill* fx : list) setTargPase(fx, pause);
+    for (auto& list : skillEffects) skillfx::pauseAll(list, pause);
 }
 
 // ---- stun ----
@@ -455,14 +448,11 @@ void SpriteBoss::HurtUpDate(float dt) {
 
 void SpriteBoss::callSkillTX(int i) {
     if (i < 0 || i >= kSkillCount) return;
-    for (SpriteBossSkill* fx : skillEffects[i]) fx->openSkill(getPosition());
+    skillfx::launchAll(skillEffects[i], getPosition());
 }
 
 bool SpriteBoss::isSkillEffeActionOver(int i) const {
-    if (i < 0 || i >= kSkillCount) return true;
-    for (SpriteBossSkill* fx : skillEffects[i])
-        if (fx->isVisible()) return false;
-    return true;
+    return i < 0 || i >= kSkillCount || skillfx::allEnded(skillEffects[i]);
 }
 
 bool SpriteBoss::judgeSkillTime(int i) const { return i >= 0 && i < kSkillCount && skillTime[i] <= 0.f; }

@@ -1,5 +1,6 @@
 #include "battle/SpriteBossSkill.h"
 
+#include "battle/FighterCommon.h"
 #include "battle/GameRun.h"
 #include "battle/SkillActorSetup.h"
 #include "battle/SpriteBoss.h"
@@ -62,7 +63,7 @@ bool SpriteBossSkill::logicUpdate(float dt) {
     return true;
 }
 
-void SpriteBossSkill::limitBound() { skillfx::clampToLevel(*this); }
+void SpriteBossSkill::limitBound() { fighter::clampXToLevel(*this); }
 
 void SpriteBossSkill::keyAttackFrame(float multiplier, int kind) {
     if (GameRun* run = getGameRun()) run->attCollision(this, multiplier, kind);

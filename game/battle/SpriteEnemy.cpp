@@ -200,15 +200,9 @@ bool SpriteEnemy::logicUpdate(float dt) {
     return true;
 }
 
+// Held back at the edge of the level, the enemy decides afresh.
 void SpriteEnemy::limitBound() {
-    const engine::Rect& r = GameScene::limitRect;
-    if (r.size.width <= 0.f) return;  // no bounds known yet
-    float x = getPositionX();
-    const float clamped = std::max(r.getMinX(), std::min(x, r.getMaxX()));
-    if (clamped != x) {
-        setPositionX(clamped);
-        decisionCount = 0;
-    }
+    if (fighter::clampXToLevel(*this)) decisionCount = 0;
 }
 
 // ---- AI ----
@@ -417,14 +411,12 @@ void SpriteEnemy::doAirDie() {
 }
 
 void SpriteEnemy::doNonactivated() {
-    if (!wave || !wave->getIsActivate()) return;
-    if (wave->getIsContinuous() && wave->getOutEnemyCount() < 0.2f) return;
+    if (!fighter::waveLetsOut(wave)) return;
     GameRun* run = getGameRun();
     if (!isVisible()) {
         if (run) run->showArrows(true);
         setIsActivate(true);
-        wave->setIsContinuous(true);
-        wave->setOutEnemyCount(0.f);
+        fighter::restartWaveRelease(wave);
     }
     SpriteBase* hero = run ? run->getCurHeroActor() : nullptr;
     if (!waveHasScript(wave) || !hero) {

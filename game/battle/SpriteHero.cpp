@@ -671,9 +671,9 @@ bool SpriteHero::isFrozenType() {
     return CurState < kDongHua1 && CurState != kDie && pro_ && pro_[kProHP] > 0.f;
 }
 
+// Lists 0 to 2 only: the fourth skill's effects go on through a hit-stop.
 void SpriteHero::setSplitPause(bool pause) {
-    for (int i = 0; i < 3; ++i)
-        for (SpriteHeroSkill* skill : skillEffects[i]) setTargPase(skill, pause);
+    for (int i = 0; i < 3; ++i) skillfx::pauseAll(skillEffects[i], pause);
 }
 
 // ---- skills ----
@@ -691,8 +691,7 @@ void SpriteHero::initSkillTX() {
 void SpriteHero::callSkillTX(int index) {
     if (index < 0 || index >= kSkillCount) return;
 #ifdef JW_HERO_SKILL_ACTORS
-    const engine::RefVector<SpriteHeroSkill> list = skillEffects[index];
-    for (SpriteHeroSkill* skill : list) skill->openSkill(getPosition());
+    skillfx::launchAll(skillEffects[index], getPosition());
 #endif
 }
 
@@ -705,10 +704,7 @@ void SpriteHero::addHeroSkill() {
 }
 
 bool SpriteHero::isSkillEffeActionOver(int index) const {
-    if (index < 0 || index >= kSkillCount) return true;
-    for (SpriteHeroSkill* skill : skillEffects[index])
-        if (skill->isVisible()) return false;
-    return true;
+    return index < 0 || index >= kSkillCount || skillfx::allEnded(skillEffects[index]);
 }
 
 bool SpriteHero::judgeSkillTime(int index) const {

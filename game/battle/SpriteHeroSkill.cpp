@@ -1,5 +1,6 @@
 #include "battle/SpriteHeroSkill.h"
 
+#include "battle/FighterCommon.h"
 #include "battle/GameRun.h"
 #include "battle/SpriteHero.h"
 #include "engine/core/log.h"
@@ -59,7 +60,7 @@ bool SpriteHeroSkill::logicUpdate(float dt) {
     return true;
 }
 
-void SpriteHeroSkill::limitBound() { skillfx::clampToLevel(*this); }
+void SpriteHeroSkill::limitBound() { fighter::clampXToLevel(*this); }
 
 void SpriteHeroSkill::keyAttackFrame(float multiplier, int kind) {
     if (!isVisible()) return;
