@@ -42,9 +42,11 @@ bool readSignature(FILE* f) {
 }
 
 bool sizeAllowed(png_uint_32 w, png_uint_32 h, ReadState* state) {
-    if (w == 0 || h == 0 || w > png_uint_32(kMaxSide) || h > png_uint_32(kMaxSide)) {
-        std::snprintf(state->message, sizeof state->message, "picture of %ux%u pixels (at most %d a side)",
-                      unsigned(w), unsigned(h), kMaxSide);
+    if (w == 0 || h == 0 || w > png_uint_32(kMaxSide) || h > png_uint_32(kMaxSide) ||
+        (long long)w * (long long)h > kMaxPixels) {
+        std::snprintf(state->message, sizeof state->message,
+                      "picture of %ux%u pixels (at most %d a side and %lld in all)", unsigned(w), unsigned(h),
+                      kMaxSide, kMaxPixels);
         return false;
     }
     return true;

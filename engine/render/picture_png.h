@@ -35,7 +35,10 @@ Result readHeader(const std::string& fullPath, Header* header, std::string* erro
 // alpha is 255.
 SDL_Surface* decode(const std::string& fullPath, bool* opaque, std::string* error, Result* result = nullptr);
 
-// The largest width or height accepted, in pixels.
+// The largest width or height accepted, in pixels, and the largest area (a
+// header is read before any pixel: a damaged or hostile one must not make
+// the reader claim gigabytes).
 constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 64ll << 20;
 
 }  // namespace engine::png
