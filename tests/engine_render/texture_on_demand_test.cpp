@@ -4,9 +4,11 @@
 
 #include <png.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "engine/core/director.h"
 #include "engine/render/picture_png.h"
@@ -407,6 +409,27 @@ TEST_F(OnDemandTest, SeveralDecodersAnswerInRequestOrder) {
     std::vector<int> expected(paths.size());
     for (int i = 0; i < int(expected.size()); ++i) expected[size_t(i)] = i;
     EXPECT_EQ(order, expected);
+}
+
+// The main thread sleeps until a worker hands over a result, not for the
+// whole timeout (loading frames would otherwise each cost a sleep).
+TEST_F(OnDemandTest, WaitingForWorkersWakesAtTheNextResult) {
+    TextureCache& cache = TextureCache::instance();
+    const uint64_t seen = cache.getWorkerResultCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::thread worker([&cache] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        cache.notifyWorkerResult();
+    });
+    cache.waitForWorkerResult(seen, 60.0);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    worker.join();
+    EXPECT_GT(cache.getWorkerResultCount(), seen);
+    EXPECT_LT(waited, 30.0);
+    // A result that came before the wait began does not wait at all.
+    const auto t1 = std::chrono::steady_clock::now();
+    cache.waitForWorkerResult(seen, 60.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count(), 30.0);
 }
 
 // The reader turns every colour type, bit depth and interlacing into the
