@@ -5,12 +5,10 @@
 
 #include "app/GameScene.h"
 #include "app/globals_data.h"
-#include "audio/Audio.h"
 #include "battle/FighterCommon.h"
 #include "battle/GameRun.h"
 #include "battle/SpriteWave.h"
 #include "data/GameRandom.h"
-#include "data/ReadData.h"
 #include "data/Tools.h"
 #include "engine/armature/armature.h"
 #include "engine/core/actions.h"

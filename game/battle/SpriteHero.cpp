@@ -4,7 +4,6 @@
 
 #include "app/GameScene.h"
 #include "app/globals_data.h"
-#include "audio/Audio.h"
 #include "battle/FighterCommon.h"
 #include "battle/GameRun.h"
 #include "battle/LayerEffe.h"
