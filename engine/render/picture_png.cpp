@@ -84,6 +84,23 @@ bool allOpaque(const SDL_Surface* s) {
     return true;
 }
 
+// An RGBA32 surface whose pixels are not cleared first: every byte is
+// written by the decoder, and clearing a large picture costs a pass over
+// it. The pixels come from SDL_malloc and the surface owns them (SDL frees
+// them with the surface once it is no longer marked as preallocated).
+SDL_Surface* newPixelSurface(int w, int h) {
+    const size_t pitch = size_t(w) * 4;
+    void* pixels = SDL_malloc(pitch * size_t(h));
+    if (!pixels) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, int(pitch), SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        SDL_free(pixels);
+        return nullptr;
+    }
+    s->flags &= ~Uint32(SDL_PREALLOC);
+    return s;
+}
+
 SDL_Surface* decodeFrom(FILE* f, ReadState* state) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, onError, onWarning);
     if (!png) {
@@ -123,7 +140,7 @@ SDL_Surface* decodeFrom(FILE* f, ReadState* state) {
         png_longjmp(png, 1);
     }
 
-    surface = SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), 32, SDL_PIXELFORMAT_RGBA32);
+    surface = newPixelSurface(int(w), int(h));
     rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
     if (!surface || !rows) {
         std::snprintf(state->message, sizeof state->message, "out of memory for %ux%u pixels", unsigned(w),
