@@ -191,6 +191,9 @@ void ArmatureLibrary::startParse(const std::string& fullPath, const std::string&
     job->shownName = shownName;
     job->seq = nextParseSeq_++;
     parsing_[fullPath] = job;
+    // Workers count their results in the texture cache: made here, on the
+    // main thread, before any worker can be the first to ask for it.
+    TextureCache::instance();
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.push_back(job);

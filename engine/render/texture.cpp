@@ -535,7 +535,8 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     a.waiting[full].push_back(std::move(callback));
     ++a.waitingCount;
     std::lock_guard lock(a.mutex);
-    a.todo.push_back({a.nextSeq++, full});
+    const uint64_t seq = a.nextSeq++;
+    a.todo.push_back({seq, full});
     if (a.workers == 0) {
         // Loads SDL_image's decoders here, so the workers and sync loads on
         // this thread never race to initialise them.
@@ -548,7 +549,16 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
                 break;
             }
         }
-        if (a.workers == 0) logError("texture cache: no decoding thread could be started");
+    }
+    if (a.workers == 0) {
+        // No thread to be had: decoded here, still answered by a later poll.
+        Async::Decoded d;
+        d.path = full;
+        d.surface = decodeFile(full, &d.opaque, &d.error);
+        a.todo.pop_back();
+        a.done.emplace(seq, std::move(d));
+        a.requestPoll();
+        return;
     }
     a.wake.notify_one();
 }
