@@ -166,6 +166,12 @@ void LoadingScene::initView() {
     // A battle left from the pause screen has that screen pushed on top.
     if (director.getSceneStackSize() > 1) director.popToRootScene();
     _loadList = buildLoadList(_sceneId);
+    // The whole list is known now: its armature descriptions are read side
+    // by side on the workers from here on, while the screen fades in and
+    // the entries are then taken one at a time.
+    std::vector<std::string> descriptions;
+    _pictures = picturesOf(_loadList, &descriptions, &_found);
+    engine::ArmatureLibrary::instance().prefetchDescriptions(descriptions);
     if (GameData::getInstance()->getSystemVariates()[0] == 4) {
         initGuoChangText();
     } else {
@@ -270,21 +276,17 @@ std::vector<std::string> LoadingScene::picturesOf(
 
 void LoadingScene::purgeAndPrefetch() {
     auto& textures = engine::TextureCache::instance();
-    std::vector<std::string> descriptions;
-    const std::vector<std::string> pictures = picturesOf(_loadList, &descriptions, &_found);
     // Pictures the next scene loads again stay decoded through the purge:
     // held here until it is built, they never add to what it needs anyway.
-    for (const std::string& p : pictures)
+    for (const std::string& p : _pictures)
         if (engine::Texture* t = textures.getTextureForKey(p)) _kept.emplace_back(t);
     engine::SpriteFrameCache::instance().removeUnusedSpriteFrames();
     textures.removeUnusedTextures();
-    // The whole list is known now: its descriptions are read, and its
-    // pictures decoded, side by side on the workers while the entries are
-    // taken one at a time. Pictures that only have their size read (decode
-    // on demand) need no head start.
-    engine::ArmatureLibrary::instance().prefetchDescriptions(descriptions);
+    // The list's pictures are decoded side by side on the workers while the
+    // entries are taken one at a time. Pictures that only have their size
+    // read (decode on demand) need no head start.
     if (!textures.isDecodeOnDemand()) {
-        for (const std::string& p : pictures)
+        for (const std::string& p : _pictures)
             if (!textures.getTextureForKey(p)) textures.addImageAsync(p, nullptr);
     }
 }

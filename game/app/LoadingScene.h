@@ -84,7 +84,8 @@ protected:
     LoadingScene() = default;
     void startEntry(const pathType& entry);
     // First frame: drops the sprite frames and textures nothing uses (except
-    // pictures the list loads again), then starts reading the list ahead.
+    // pictures the list loads again), then starts decoding the list's
+    // pictures ahead (its descriptions are read ahead from initView on).
     void purgeAndPrefetch();
     void showProgress();
     void entryFinished();
@@ -102,6 +103,7 @@ protected:
     engine::ui::LoadingBar* _loadingBar = nullptr;
     engine::Sprite* _guoChang[3] = {nullptr, nullptr, nullptr};
     std::vector<engine::RefPtr<engine::Texture>> _kept;
+    std::vector<std::string> _pictures;  // what the list loads
     // Armature files found at the first frame, so entries need not look
     // for them on disk again.
     std::unordered_map<size_t, engine::ArmatureLibrary::Resources> _found;
