@@ -236,14 +236,15 @@ int runHeadless(const HostOptions& given) {
     engine::AudioEngine::instance().useSilentBackend();
     setupEngine(options);
     // Only screenshot frames draw: pictures decode when one first shows them
-    // (exactly as they would have looked), the rest are only measured. The
-    // cache outlives the run (tests run several in one process): the setting
-    // it had comes back at the end.
+    // (exactly as they would have looked), the rest are only measured;
+    // --decode-all decodes them at load as the desktop does. The cache
+    // outlives the run (tests run several in one process): the setting it had
+    // comes back at the end.
     struct DecodeOnDemand {
         bool previous = engine::TextureCache::instance().isDecodeOnDemand();
-        DecodeOnDemand() { engine::TextureCache::instance().setDecodeOnDemand(true); }
+        explicit DecodeOnDemand(bool on) { engine::TextureCache::instance().setDecodeOnDemand(on); }
         ~DecodeOnDemand() { engine::TextureCache::instance().setDecodeOnDemand(previous); }
-    } decodeOnDemand;
+    } decodeOnDemand(!options.decodeAll);
 
     const bool flow = replay ? replay->flow : options.autoplay;
     configureAutoPlay(options, flow);

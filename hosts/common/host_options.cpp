@@ -23,7 +23,8 @@ std::string usage() {
     return "usage: journey [--headless] [--frames N] [--screenshot FRAME:PATH]... [--seed N]\n"
            "               [--data-dir DIR] [--input FILE] [--resources DIR]\n"
            "               [--level N [--difficulty D] [--heroes A[,B]]]\n"
-           "               [--autoplay [--autoplay-to N]] [--record FILE | --replay FILE]\n";
+           "               [--autoplay [--autoplay-to N]] [--record FILE | --replay FILE]\n"
+           "               [--decode-all]\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -76,6 +77,8 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
             if (!value(o.resourceRoot)) return std::nullopt;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--decode-all") {
+            o.decodeAll = true;
         } else if (a == "--autoplay-to") {
             if (!value(v)) return std::nullopt;
             long last = 0;

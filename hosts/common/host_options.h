@@ -26,6 +26,9 @@ struct HostOptions {
     std::optional<int> level;
     int difficulty = 0;       // with --level: 0 normal, 1 hard, 2 endless
     std::vector<int> heroes;  // with --level: one or two hero ids 0..2
+    // Headless: decode every picture when it is loaded, as the desktop host
+    // does (for measuring its memory), instead of when first drawn.
+    bool decodeAll = false;
     // Headless: the autoplay bot plays (from the title on, or the --level).
     bool autoplay = false;
     // The last normal level the autoplay flow plays from the title (0..35).

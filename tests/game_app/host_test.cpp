@@ -22,12 +22,13 @@ namespace {
 
 TEST(HostOptions, ParsesEveryFlag) {
     std::string error;
-    auto o =
-        hosts::parseOptions({"--headless", "--frames", "120", "--screenshot", "10:out/a.png", "--screenshot",
-                             "120:/tmp/b.png", "--seed", "42", "--data-dir", "/tmp/d", "--input", "in.txt"},
-                            error);
+    auto o = hosts::parseOptions(
+        {"--headless", "--frames", "120", "--screenshot", "10:out/a.png", "--screenshot", "120:/tmp/b.png",
+         "--seed", "42", "--data-dir", "/tmp/d", "--input", "in.txt", "--decode-all"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->decodeAll);
     EXPECT_EQ(o->frames, 120);
     ASSERT_EQ(o->screenshots.size(), 2u);
     EXPECT_EQ(o->screenshots[0].frame, 10);
