@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -54,8 +55,38 @@ std::string resolveFontFile(const std::string& fontFile) {
     return path;
 }
 
+unsigned& defaultFontRevision() {
+    static unsigned revision = 0;
+    return revision;
+}
+
+// Fonts already opened under the name a label gives, per point size and
+// outline: a new label in a known font costs one lookup and no copies of
+// the name. Emptied when the search paths or the default font change, as
+// the same name may then mean another file; names that were not found are
+// never kept, so a font installed later is still found.
+struct OpenedByName {
+    int pointSize;
+    int outline;
+    TTF_Font* font;
+};
+using FontsByName = std::map<std::string, std::vector<OpenedByName>, std::less<>>;
+
+FontsByName& fontsByName() {
+    static auto& fonts = *new FontsByName();
+    static unsigned searchRevision = 0, defaultRevision = 0;
+    const unsigned now = FileSystem::instance().getSearchPathRevision();
+    if (searchRevision != now || defaultRevision != defaultFontRevision()) {
+        fonts.clear();
+        searchRevision = now;
+        defaultRevision = defaultFontRevision();
+    }
+    return fonts;
+}
+
 // Opened fonts live for the whole process (main thread only).
-TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
+// fellBack is set when the default font stands in for the named one.
+TTF_Font* openFontByPath(const std::string& fontFile, int pointSize, int outline, bool& fellBack) {
     static bool ttfReady = false;
     if (!ttfReady) {
         if (TTF_Init() != 0) {
@@ -72,6 +103,7 @@ TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
         if (reported.insert(fontFile).second)
             logError("label: font %s not found; using %s", fontFile.c_str(), defaultFont().c_str());
         path = defaultFont();
+        fellBack = true;
     }
     auto key = std::make_tuple(path, pointSize, outline);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
@@ -80,7 +112,8 @@ TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
         if (reported.insert(path).second)
             logError("label: cannot open font %s (%s); using %s", path.c_str(), TTF_GetError(),
                      defaultFont().c_str());
-        return openFont(defaultFont(), pointSize, outline);
+        fellBack = true;
+        return openFontByPath(defaultFont(), pointSize, outline, fellBack);
     }
     if (!font) {
         if (reported.insert(path).second)
@@ -89,6 +122,22 @@ TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
     }
     if (outline > 0) TTF_SetFontOutline(font, outline);
     fonts[key] = font;
+    return font;
+}
+
+TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
+    FontsByName& byName = fontsByName();
+    auto named = byName.find(std::string_view(fontFile));
+    if (named != byName.end())
+        for (const OpenedByName& f : named->second)
+            if (f.pointSize == pointSize && f.outline == outline) return f.font;
+    bool fellBack = false;
+    TTF_Font* font = openFontByPath(fontFile, pointSize, outline, fellBack);
+    // Only a name that stands for a file of its own is kept (see above).
+    if (font && !fellBack) {
+        if (named == byName.end()) named = byName.emplace(fontFile, std::vector<OpenedByName>()).first;
+        named->second.push_back({pointSize, outline, font});
+    }
     return font;
 }
 
@@ -214,7 +263,11 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& text, Color4B color) 
 
 }  // namespace
 
-void Label::setDefaultFontFile(const std::string& path) { defaultFont() = path; }
+void Label::setDefaultFontFile(const std::string& path) {
+    if (path == defaultFont()) return;
+    defaultFont() = path;
+    ++defaultFontRevision();
+}
 const std::string& Label::getDefaultFontFile() { return defaultFont(); }
 
 Label::Label() { anchor_ = Vec2(0.5f, 0.5f); }
@@ -252,6 +305,7 @@ void Label::setString(const std::string& text) {
 void Label::setFontFile(const std::string& fontFile) {
     if (fontFile == fontFile_) return;
     fontFile_ = fontFile;
+    font_ = nullptr;
     relayout();
 }
 
@@ -275,6 +329,7 @@ void Label::enableOutline(Color4B color, int size) {
 }
 
 void Label::enableShadow(Color4B color, Size offset) {
+    if (shadow_ && color == shadowColor_ && offset == shadowOffset_) return;
     shadow_ = true;
     shadowColor_ = color;
     shadowOffset_ = offset;
@@ -313,13 +368,53 @@ void Label::setLineSpacing(float spacing) {
     relayout();
 }
 
+TTF_Font* Label::font() {
+    const int pt = std::max(1, int(std::lround(fontSize_)));
+    const unsigned searchRevision = FileSystem::instance().getSearchPathRevision();
+    if (!font_ || fontPoints_ != pt || fontSearchRevision_ != searchRevision ||
+        fontDefaultRevision_ != defaultFontRevision()) {
+        font_ = openFont(fontFile_, pt, 0);
+        fontPoints_ = pt;
+        fontSearchRevision_ = searchRevision;
+        fontDefaultRevision_ = defaultFontRevision();
+    }
+    return font_;
+}
+
+int Label::getLineCount() const {
+    // Measuring on demand changes no visible state.
+    const_cast<Label*>(this)->layoutLines();
+    return int(lines_.size());
+}
+
 void Label::relayout() {
     dirty_ = true;
+    // The font is looked up now in every case, so that a missing one is
+    // reported when the label is made, not when it is first drawn.
+    font();
+    if (dimensions_.width > 0 && dimensions_.height > 0) {
+        lines_.clear();
+        lineWidths_.clear();
+        textSize_ = {};
+        linesPending_ = true;
+        setContentSize(dimensions_);
+        return;
+    }
+    linesPending_ = true;
+    layoutLines();
+    Size content = textSize_;
+    if (dimensions_.width > 0) content.width = dimensions_.width;
+    if (dimensions_.height > 0) content.height = dimensions_.height;
+    setContentSize(content);
+}
+
+void Label::layoutLines() {
+    if (!linesPending_) return;
+    linesPending_ = false;
     lines_.clear();
     lineWidths_.clear();
     textSize_ = {};
-    int pt = std::max(1, int(std::lround(fontSize_)));
-    TTF_Font* font = openFont(fontFile_, pt, 0);
+    TTF_Font* font = this->font();
     int pad = outlineSize_ * 2;
     int shadowW = shadow_ ? int(std::ceil(std::fabs(shadowOffset_.width))) : 0;
     int shadowH = shadow_ ? int(std::ceil(std::fabs(shadowOffset_.height))) : 0;
@@ -343,10 +438,6 @@ void Label::relayout() {
         int h = lineHeight_ * int(lines_.size() - 1) + TTF_FontHeight(font);
         textSize_ = Size(float(maxW + pad + shadowW), float(h + pad + shadowH));
     }
-    Size content = textSize_;
-    if (dimensions_.width > 0) content.width = dimensions_.width;
-    if (dimensions_.height > 0) content.height = dimensions_.height;
-    setContentSize(content);
 }
 
 void Label::render() {
@@ -355,9 +446,10 @@ void Label::render() {
         texture_->release();
         texture_ = nullptr;
     }
+    layoutLines();
     if (lines_.empty() || textSize_.width <= 0 || textSize_.height <= 0) return;
     int pt = std::max(1, int(std::lround(fontSize_)));
-    TTF_Font* font = openFont(fontFile_, pt, 0);
+    TTF_Font* font = this->font();
     TTF_Font* outlineFont = outlineSize_ > 0 ? openFont(fontFile_, pt, outlineSize_) : nullptr;
     if (!font) return;
     int canvasW = std::max(int(std::ceil(size_.width)), int(textSize_.width));

@@ -11,6 +11,8 @@
 #include "engine/core/node.h"
 #include "engine/core/renderer.h"
 
+struct _TTF_Font;
+
 namespace engine {
 
 class Texture;
@@ -68,9 +70,13 @@ public:
     void setBlendMode(BlendMode mode) { blend_ = mode; }
 
     // The content size follows the text: it is laid out (measured) at once on
-    // every change, while the picture itself is made on the next draw.
+    // every change, while the picture itself is made on the next draw. A
+    // label with both dimensions set is as large as they are whatever its
+    // text, so its lines are measured only when they are needed (drawing,
+    // getLineCount): texts that change every frame but are never drawn, as
+    // in headless runs, cost no measuring.
     // Number of lines in the current layout.
-    int getLineCount() const { return int(lines_.size()); }
+    int getLineCount() const;
     // How often the text picture was made (re-rendering only on change).
     int getRenderCount() const { return renders_; }
     // The text picture, made now if a change is pending (nullptr for no text).
@@ -80,7 +86,12 @@ public:
 
 private:
     void relayout();
+    // Splits the text into measured lines when that is still pending.
+    void layoutLines();
     void render();
+    // This label's font at its size, opened or found again only when the
+    // font, the size, the search paths or the default font change.
+    _TTF_Font* font();
 
     std::string text_;
     std::string fontFile_;
@@ -98,6 +109,11 @@ private:
     BlendMode blend_ = BlendMode::Alpha;
 
     bool dirty_ = true;
+    bool linesPending_ = false;
+    _TTF_Font* font_ = nullptr;
+    int fontPoints_ = 0;
+    unsigned fontSearchRevision_ = 0;
+    unsigned fontDefaultRevision_ = 0;
     Texture* texture_ = nullptr;
     std::vector<std::string> lines_;
     std::vector<int> lineWidths_;

@@ -178,3 +178,82 @@ TEST_F(LabelTest, MeasuredWidthsFollowTheFontItsSizeAndTheSearchPaths) {
 }
 
 }  // namespace
+
+namespace {
+
+// The label's picture as bytes (empty for none), to compare two labels.
+std::vector<uint8_t> pictureOf(Label& label) {
+    Texture* t = label.getTexture();
+    if (!t) return {};
+    SDL_Surface* px = t->copyPixels();
+    if (!px) return {};
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < px->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(px->pixels) + y * px->pitch;
+        bytes.insert(bytes.end(), row, row + px->w * 4);
+    }
+    bytes.push_back(uint8_t(px->w));
+    bytes.push_back(uint8_t(px->h));
+    SDL_FreeSurface(px);
+    return bytes;
+}
+
+// A label in a fixed box is as large as the box whatever its text, so it
+// measures its lines only when they are needed. Whatever it went through,
+// it must then show and count exactly what a label made with its final text
+// and style shows.
+TEST_F(LabelTest, BoxedLabelsShowTheSameAsFreshOnesAfterChanges) {
+    struct Case {
+        const char* first;
+        const char* last;
+        Size box;
+        int outline;
+    };
+    const Case cases[] = {
+        {"29.58", "13.2", Size(90, 90), 1},
+        {"", "西游记西游记西游记西游记西游记", Size(150, 200), 0},
+        {"one line", "the monkey king rides a cloud far away", Size(200, 120), 2},
+        {"text", "", Size(80, 40), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        RefPtr<Label> changed(
+            Label::createWithTTF(c.first, "", 24, c.box, TextHAlignment::Center, TextVAlignment::Center));
+        changed->enableOutline(kBlack, c.outline);
+        EXPECT_EQ(changed->getContentSize(), c.box);
+        (void)pictureOf(*changed);  // drawn once with the first text
+        for (const char* step : {"0.1", "西游", c.last}) changed->setString(step);
+        EXPECT_EQ(changed->getContentSize(), c.box);
+
+        RefPtr<Label> fresh(
+            Label::createWithTTF(c.last, "", 24, c.box, TextHAlignment::Center, TextVAlignment::Center));
+        fresh->enableOutline(kBlack, c.outline);
+        RefPtr<Label> unboxed(Label::createWithTTF(c.last, "", 24, Size(c.box.width, 0)));
+        unboxed->enableOutline(kBlack, c.outline);
+        EXPECT_EQ(changed->getLineCount(), unboxed->getLineCount());
+        EXPECT_EQ(pictureOf(*changed), pictureOf(*fresh));
+        EXPECT_EQ(changed->getTexture() == nullptr, std::string(c.last).empty());
+    }
+}
+
+// Fonts are remembered per label, but a change of the default font reaches
+// labels that use it the next time they are laid out.
+TEST_F(LabelTest, DefaultFontChangeReachesLabelsLaidOutAgain) {
+    const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(sans)) GTEST_SKIP() << "no second font installed";
+    const std::string savedDefault = Label::getDefaultFontFile();
+    RefPtr<Label> label(Label::create("Journey 12", 30));
+    const float before = label->getContentSize().width;
+    Label::setDefaultFontFile(sans);
+    RefPtr<Label> inSans(Label::create("Journey 12", 30));
+    EXPECT_NE(inSans->getContentSize().width, before);
+    label->setString("Journey 123");
+    label->setString("Journey 12");
+    EXPECT_EQ(label->getContentSize().width, inSans->getContentSize().width);
+    Label::setDefaultFontFile(savedDefault);
+    label->setString("Journey 1");
+    label->setString("Journey 12");
+    EXPECT_EQ(label->getContentSize().width, before);
+}
+
+}  // namespace
