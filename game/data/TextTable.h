@@ -14,7 +14,10 @@ bool parse(const char* data, size_t size, std::map<std::string, std::string>* ou
 
 // The text stored under `key` in the file `path` (searched through the file
 // system), "" when either is missing. The file is re-read whenever it changes
-// on disk; an unchanged file is served from a cache.
+// on disk (its modification time, size or identity); an unchanged file is
+// served from a cache. Where the file was found is remembered until the
+// search paths change or the file is no longer there, so that a lookup (the
+// HUD makes several a frame) costs one status call.
 std::string lookup(const std::string& path, const std::string& key);
 
 // Forgets the cache (tests that rewrite the file within one clock tick).
