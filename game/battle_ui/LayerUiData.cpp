@@ -273,9 +273,9 @@ void LayerUiData::refreshHeroData(ui::Layout* panel, SpriteHero* hero) {
     setTextIfChanged(hpMax, "/" + num(hpMaxV));
     if (auto* bar = panel->getChildByTag<ui::LoadingBar*>(kTagHeroExpBar))
         bar->setPercent(pro[10] > 0.f ? hero->getCurExp() * 100.f / pro[10] : 0.f);
-    setTextIfChanged(level, Tools::getUTF8String("dengji") + ":" + num(pro[0]));
+    setTextIfChanged(level, word("dengji") + ":" + num(pro[0]));
     const int id = hero->getObjId();
-    if (id >= 0 && id < 3) setTextIfChanged(name, Tools::getUTF8String(SpriteHero::_ddname[id]));
+    if (id >= 0 && id < 3) setTextIfChanged(name, word(SpriteHero::_ddname[id]));
 
     if (SpriteHero::bonusAttrPer > 0.f && !panel->getChildByTag(kTagReviveBadge)) {
         auto* badge = makeIcon("image/add50.png");
@@ -307,7 +307,14 @@ void LayerUiData::refreshSkillCDData(SpriteHero* hero) {
     }
 }
 
+const std::string& LayerUiData::word(const std::string& key) {
+    auto it = _words.find(key);
+    if (it == _words.end()) it = _words.emplace(key, Tools::getUTF8String(key)).first;
+    return it->second;
+}
+
 void LayerUiData::refreshData() {
+    _words.clear();
     if (!getRootNode()) return;
     const std::vector<SpriteHero*> heroes = heroesOf(_scene);
     for (size_t i = 0; i < heroes.size() && i < 2; ++i) {
@@ -384,7 +391,7 @@ void LayerUiData::refshBossData() {
     const std::string id = Tools::intToString(_boss->getObjId());
     loadIcon(_bossPanel->getChildByTag<ui::ImageView*>(kTagBossIcon), "bossicon/" + id + ".png");
     if (auto* name = _bossPanel->getChildByTag<ui::Text*>(kTagBossName)) {
-        setTextIfChanged(name, Tools::getUTF8String("bossname" + id));
+        setTextIfChanged(name, word("bossname" + id));
         if (name->getLocalZOrder() != 11) name->setLocalZOrder(11);
     }
 }

@@ -13,6 +13,7 @@
 // the swap button (14), the joystick thumb (139), the wave widgets (10680,
 // 10681) and the endless box (10780) are searched for through the whole tree.
 
+#include <map>
 #include <string>
 
 #include "app/LayerBase.h"
@@ -180,6 +181,12 @@ public:
 protected:
     explicit LayerUiData(GameScene* scene) : _scene(scene) {}
     engine::ui::Widget* rootChild(int tag) const;
+    // A word of the text table for the HUD's every-frame refreshes, looked up
+    // once and kept until the next full refresh (refreshData), which looks
+    // the words up again.
+    const std::string& word(const std::string& key);
+
+    std::map<std::string, std::string> _words;
 
     bool IsAdJustUi = true;
     bool IsExistBoss = false;
