@@ -23,7 +23,48 @@ std::string& defaultFont() {
     return path;
 }
 
-using FontTable = std::map<std::tuple<std::string, int, int>, TTF_Font*>;
+// One open font per file and outline width, shared by the labels of every
+// size: opening a large CJK font again per size is dear (the hinter surveys
+// every character of each face it is given once), and a screen uses many
+// sizes of one font. The face is switched to a label's size before each use;
+// a face set to a size measures and draws as one opened at that size.
+struct SharedFace {
+    TTF_Font* font = nullptr;
+    int points = 0;  // the size the face is set to now
+};
+
+}  // namespace
+
+// A font at one size, as labels hold it (stable for the whole process).
+struct LabelFont {
+    SharedFace* face;
+    int points;
+};
+
+namespace {
+
+// The face set to this font's size; nullptr when the size cannot be set.
+TTF_Font* use(LabelFont* f) {
+    if (!f) return nullptr;
+    SharedFace& face = *f->face;
+    if (face.points != f->points) {
+        if (TTF_SetFontSize(face.font, f->points) != 0) {
+            logError("label: cannot set a font to %d points: %s", f->points, TTF_GetError());
+            face.points = 0;
+            return nullptr;
+        }
+        face.points = f->points;
+    }
+    return face.font;
+}
+
+using FaceTable = std::map<std::pair<std::string, int>, SharedFace*>;
+using FontTable = std::map<std::tuple<std::string, int, int>, LabelFont*>;
+
+FaceTable& openFaces() {
+    static auto& faces = *new FaceTable();
+    return faces;
+}
 
 FontTable& openFonts() {
     static auto& fonts = *new FontTable();
@@ -33,8 +74,13 @@ FontTable& openFonts() {
 // Fonts are closed and the font library shut down at process exit, so the
 // leak checker (which runs after later-registered exit handlers) sees none.
 void closeAllFonts() {
-    for (auto& [key, font] : openFonts()) TTF_CloseFont(font);
+    for (auto& [key, font] : openFonts()) delete font;
     openFonts().clear();
+    for (auto& [key, face] : openFaces()) {
+        TTF_CloseFont(face->font);
+        delete face;
+    }
+    openFaces().clear();
     TTF_Quit();
 }
 
@@ -68,7 +114,7 @@ unsigned& defaultFontRevision() {
 struct OpenedByName {
     int pointSize;
     int outline;
-    TTF_Font* font;
+    LabelFont* font;
 };
 using FontsByName = std::map<std::string, std::vector<OpenedByName>, std::less<>>;
 
@@ -86,7 +132,7 @@ FontsByName& fontsByName() {
 
 // Opened fonts live for the whole process (main thread only).
 // fellBack is set when the default font stands in for the named one.
-TTF_Font* openFontByPath(const std::string& fontFile, int pointSize, int outline, bool& fellBack) {
+LabelFont* openFontByPath(const std::string& fontFile, int pointSize, int outline, bool& fellBack) {
     static bool ttfReady = false;
     if (!ttfReady) {
         if (TTF_Init() != 0) {
@@ -107,6 +153,12 @@ TTF_Font* openFontByPath(const std::string& fontFile, int pointSize, int outline
     }
     auto key = std::make_tuple(path, pointSize, outline);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    auto& faces = openFaces();
+    if (auto it = faces.find({path, outline}); it != faces.end()) {
+        auto* sized = new LabelFont{it->second, pointSize};
+        fonts[key] = sized;
+        return sized;
+    }
     TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
     if (!font && path != defaultFont()) {
         if (reported.insert(path).second)
@@ -121,18 +173,21 @@ TTF_Font* openFontByPath(const std::string& fontFile, int pointSize, int outline
         return nullptr;
     }
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts[key] = font;
-    return font;
+    auto* face = new SharedFace{font, pointSize};
+    faces[{path, outline}] = face;
+    auto* sized = new LabelFont{face, pointSize};
+    fonts[key] = sized;
+    return sized;
 }
 
-TTF_Font* openFont(const std::string& fontFile, int pointSize, int outline) {
+LabelFont* openFont(const std::string& fontFile, int pointSize, int outline) {
     FontsByName& byName = fontsByName();
     auto named = byName.find(std::string_view(fontFile));
     if (named != byName.end())
         for (const OpenedByName& f : named->second)
             if (f.pointSize == pointSize && f.outline == outline) return f.font;
     bool fellBack = false;
-    TTF_Font* font = openFontByPath(fontFile, pointSize, outline, fellBack);
+    LabelFont* font = openFontByPath(fontFile, pointSize, outline, fellBack);
     // Only a name that stands for a file of its own is kept (see above).
     if (font && !fellBack) {
         if (named == byName.end()) named = byName.emplace(fontFile, std::vector<OpenedByName>()).first;
@@ -171,7 +226,7 @@ bool breaksAnywhere(uint32_t cp) {
 // the whole process, so their addresses are stable keys. Bounded: the table
 // is emptied when it grows past a few thousand entries.
 struct WidthKey {
-    TTF_Font* font;
+    LabelFont* font;
     std::string text;
     bool operator==(const WidthKey&) const = default;
 };
@@ -181,21 +236,22 @@ struct WidthKeyHash {
     }
 };
 
-int measure(TTF_Font* font, const std::string& text) {
+int measure(LabelFont* font, const std::string& text) {
     if (text.empty()) return 0;
     static auto& widths = *new std::unordered_map<WidthKey, int, WidthKeyHash>();
     constexpr size_t kMaxWidths = 4096;
     WidthKey key{font, text};
     if (auto it = widths.find(key); it != widths.end()) return it->second;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    TTF_Font* face = use(font);
+    if (!face || TTF_SizeUTF8(face, text.c_str(), &w, &h) != 0) return 0;
     if (widths.size() >= kMaxWidths) widths.clear();
     widths.emplace(std::move(key), w);
     return w;
 }
 
 // Splits one paragraph into lines no wider than maxWidth (when > 0).
-void wrapParagraph(TTF_Font* font, const std::string& para, int maxWidth, std::vector<std::string>& out) {
+void wrapParagraph(LabelFont* font, const std::string& para, int maxWidth, std::vector<std::string>& out) {
     if (maxWidth <= 0 || measure(font, para) <= maxWidth) {
         out.push_back(para);
         return;
@@ -253,6 +309,7 @@ void compositeOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
 }
 
 SDL_Surface* renderLine(TTF_Font* font, const std::string& text, Color4B color) {
+    if (!font) return nullptr;
     SDL_Surface* raw =
         TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
     if (!raw) return nullptr;
@@ -368,7 +425,7 @@ void Label::setLineSpacing(float spacing) {
     relayout();
 }
 
-TTF_Font* Label::font() {
+LabelFont* Label::font() {
     const int pt = std::max(1, int(std::lround(fontSize_)));
     const unsigned searchRevision = FileSystem::instance().getSearchPathRevision();
     if (!font_ || fontPoints_ != pt || fontSearchRevision_ != searchRevision ||
@@ -414,12 +471,12 @@ void Label::layoutLines() {
     lines_.clear();
     lineWidths_.clear();
     textSize_ = {};
-    TTF_Font* font = this->font();
+    LabelFont* font = this->font();
     int pad = outlineSize_ * 2;
     int shadowW = shadow_ ? int(std::ceil(std::fabs(shadowOffset_.width))) : 0;
     int shadowH = shadow_ ? int(std::ceil(std::fabs(shadowOffset_.height))) : 0;
-    if (font && !text_.empty()) {
-        lineHeight_ = std::max(1, TTF_FontLineSkip(font) + int(std::lround(lineSpacing_)));
+    if (use(font) && !text_.empty()) {
+        lineHeight_ = std::max(1, TTF_FontLineSkip(use(font)) + int(std::lround(lineSpacing_)));
         int wrap = dimensions_.width > 0 ? std::max(1, int(dimensions_.width) - pad - shadowW) : 0;
         size_t start = 0;
         while (start <= text_.size()) {
@@ -435,7 +492,7 @@ void Label::layoutLines() {
             lineWidths_.push_back(measure(font, line));
             maxW = std::max(maxW, lineWidths_.back());
         }
-        int h = lineHeight_ * int(lines_.size() - 1) + TTF_FontHeight(font);
+        int h = lineHeight_ * int(lines_.size() - 1) + TTF_FontHeight(use(font));
         textSize_ = Size(float(maxW + pad + shadowW), float(h + pad + shadowH));
     }
 }
@@ -449,8 +506,8 @@ void Label::render() {
     layoutLines();
     if (lines_.empty() || textSize_.width <= 0 || textSize_.height <= 0) return;
     int pt = std::max(1, int(std::lround(fontSize_)));
-    TTF_Font* font = this->font();
-    TTF_Font* outlineFont = outlineSize_ > 0 ? openFont(fontFile_, pt, outlineSize_) : nullptr;
+    LabelFont* font = this->font();
+    LabelFont* outlineFont = outlineSize_ > 0 ? openFont(fontFile_, pt, outlineSize_) : nullptr;
     if (!font) return;
     int canvasW = std::max(int(std::ceil(size_.width)), int(textSize_.width));
     int canvasH = std::max(int(std::ceil(size_.height)), int(textSize_.height));
@@ -473,18 +530,18 @@ void Label::render() {
         x += textOffX;
         int y = blockTop + textOffY + int(i) * lineHeight_;
         if (shadow_) {
-            if (SDL_Surface* s = renderLine(font, lines_[i], shadowColor_)) {
+            if (SDL_Surface* s = renderLine(use(font), lines_[i], shadowColor_)) {
                 compositeOver(canvas, s, x + o + shadowX, y + o + shadowY);
                 SDL_FreeSurface(s);
             }
         }
         if (outlineFont) {
-            if (SDL_Surface* s = renderLine(outlineFont, lines_[i], outlineColor_)) {
+            if (SDL_Surface* s = renderLine(use(outlineFont), lines_[i], outlineColor_)) {
                 compositeOver(canvas, s, x, y);
                 SDL_FreeSurface(s);
             }
         }
-        if (SDL_Surface* s = renderLine(font, lines_[i], textColor_)) {
+        if (SDL_Surface* s = renderLine(use(font), lines_[i], textColor_)) {
             compositeOver(canvas, s, x + o, y + o);
             SDL_FreeSurface(s);
         }

@@ -11,11 +11,10 @@
 #include "engine/core/node.h"
 #include "engine/core/renderer.h"
 
-struct _TTF_Font;
-
 namespace engine {
 
 class Texture;
+struct LabelFont;
 
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
@@ -91,7 +90,7 @@ private:
     void render();
     // This label's font at its size, opened or found again only when the
     // font, the size, the search paths or the default font change.
-    _TTF_Font* font();
+    LabelFont* font();
 
     std::string text_;
     std::string fontFile_;
@@ -110,7 +109,7 @@ private:
 
     bool dirty_ = true;
     bool linesPending_ = false;
-    _TTF_Font* font_ = nullptr;
+    LabelFont* font_ = nullptr;
     int fontPoints_ = 0;
     unsigned fontSearchRevision_ = 0;
     unsigned fontDefaultRevision_ = 0;

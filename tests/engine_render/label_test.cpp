@@ -256,4 +256,29 @@ TEST_F(LabelTest, DefaultFontChangeReachesLabelsLaidOutAgain) {
     EXPECT_EQ(label->getContentSize().width, before);
 }
 
+// Labels of every size share one open font per file: each must still measure
+// and draw at its own size, whatever size was used last.
+TEST_F(LabelTest, SizesOfOneFontMeasureAndDrawAsIfAlone) {
+    const char* text = "西游 Journey 29.58";
+    RefPtr<Label> small(Label::createWithTTF(text, "", 19));
+    const Size smallSize = small->getContentSize();
+    const std::vector<uint8_t> smallPicture = pictureOf(*small);
+    ASSERT_FALSE(smallPicture.empty());
+    RefPtr<Label> large(Label::createWithTTF(text, "", 41));
+    const std::vector<uint8_t> largePicture = pictureOf(*large);
+    EXPECT_GT(large->getContentSize().height, smallSize.height * 1.8f);
+    // Laid out and drawn again after the other size was used.
+    small->setString("x");
+    small->setString(text);
+    small->setTextColor(Color4B(255, 255, 0, 255));
+    small->setTextColor(Color4B(255, 255, 255, 255));
+    EXPECT_EQ(small->getContentSize(), smallSize);
+    EXPECT_EQ(pictureOf(*small), smallPicture);
+    RefPtr<Label> smallAgain(Label::createWithTTF(text, "", 19));
+    EXPECT_EQ(smallAgain->getContentSize(), smallSize);
+    large->setTextColor(Color4B(0, 255, 0, 255));
+    large->setTextColor(Color4B(255, 255, 255, 255));
+    EXPECT_EQ(pictureOf(*large), largePicture);
+}
+
 }  // namespace
