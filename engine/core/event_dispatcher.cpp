@@ -67,6 +67,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->order_ = nextOrder_++;
     listeners_.push_back(listener);
     byNode_[node].push_back(listener);
+    ++byNodeGeneration_;
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -102,6 +103,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         if (it != byNode_.end()) {
             std::erase(it->second, listener);
             if (it->second.empty()) byNode_.erase(it);
+            ++byNodeGeneration_;
         }
     }
     listener->node_ = nullptr;
@@ -160,15 +162,22 @@ bool EventDispatcher::isActive(const EventListener* l) const {
 }
 
 std::vector<Node*> EventDispatcher::sceneGraphOrder() const {
-    std::vector<Node*> result;
-    if (byNode_.empty()) return result;
+    if (byNode_.empty()) return {};
     Scene* scene = Director::instance().getRunningScene();
-    if (!scene) return result;
+    if (!scene) return {};
+    if (orderValid_ && orderScene_ == scene && orderTree_ == Node::treeGeneration() &&
+        orderByNode_ == byNodeGeneration_)
+        return orderCache_;
     std::vector<Node*> drawn;
     Node::collectDrawOrder(scene, drawn);
+    orderCache_.clear();
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-        if (byNode_.count(*it)) result.push_back(*it);
-    return result;
+        if (byNode_.count(*it)) orderCache_.push_back(*it);
+    orderScene_ = scene;
+    orderTree_ = Node::treeGeneration();
+    orderByNode_ = byNodeGeneration_;
+    orderValid_ = true;
+    return orderCache_;
 }
 
 std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type type) const {

@@ -102,6 +102,13 @@ private:
 
     std::vector<EventListener*> listeners_;  // retained, registration order
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
+    // sceneGraphOrder() walks the whole tree; it is kept until the tree's
+    // order, the running scene or the set of listening nodes changes.
+    unsigned long long byNodeGeneration_ = 0;
+    mutable std::vector<Node*> orderCache_;
+    mutable const Node* orderScene_ = nullptr;
+    mutable unsigned long long orderTree_ = 0, orderByNode_ = 0;
+    mutable bool orderValid_ = false;
     std::map<int, RefPtr<Touch>> touches_;
     std::vector<Queued> queue_;
     unsigned nextOrder_ = 0;

@@ -18,6 +18,7 @@ namespace {
 
 unsigned g_nextArrival = 1;
 int g_negativeGlobalZ = 0;
+unsigned long long g_treeGeneration = 0;
 
 uint8_t mulColor(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127u) / 255u); }
 
@@ -256,6 +257,7 @@ void Node::insertChild(Node* child, int z) {
     child->markTransformDirty();
     children_.push_back(child);
     childrenSorted_ = false;
+    ++g_treeGeneration;
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
     if (running_) {
@@ -287,6 +289,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
         index = size_t(it - children_.begin());
     }
     children_.erase(children_.begin() + long(index));
+    ++g_treeGeneration;
     child->parent_ = nullptr;
     child->release();
 }
@@ -332,6 +335,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     // A reordered child goes behind its new equals.
     child->orderOfArrival_ = g_nextArrival++;
     childrenSorted_ = false;
+    ++g_treeGeneration;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -353,12 +357,15 @@ void Node::sortAllChildren() {
 }
 
 void Node::setGlobalZOrder(float z) {
+    if (z != globalZ_) ++g_treeGeneration;
     if (globalZ_ < 0.f) --g_negativeGlobalZ;
     globalZ_ = z;
     if (globalZ_ < 0.f) ++g_negativeGlobalZ;
 }
 
 int Node::negativeGlobalZCount() { return g_negativeGlobalZ; }
+
+unsigned long long Node::treeGeneration() { return g_treeGeneration; }
 
 void Node::setUserObject(Ref* o) { userObject_ = RefPtr<Ref>(o); }
 

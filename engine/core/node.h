@@ -231,6 +231,10 @@ public:
     // Number of live nodes with a negative global z (the scene only walks for
     // them when there are some).
     static int negativeGlobalZCount();
+    // Bumped whenever a change could alter the order nodes are drawn in (a
+    // child added or removed, a local or global z changed): caches of that
+    // order compare it.
+    static unsigned long long treeGeneration();
     // Nodes of the subtree in draw order, hidden ones included, global z
     // honoured. Touch priority follows this order backwards.
     static void collectDrawOrder(Node* root, std::vector<Node*>& out);

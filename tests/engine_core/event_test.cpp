@@ -86,6 +86,41 @@ TEST_F(EventTest, PriorityFollowsReverseDrawOrderIncludingGlobalZ) {
     EXPECT_EQ(events().sceneGraphOrder().front(), a);
 }
 
+// The order is kept between events: every change that can alter it must be
+// seen by the next event.
+TEST_F(EventTest, OrderFollowsEveryTreeAndListenerChange) {
+    Node* a = child(scene, 0);
+    Node* b = child(scene, 1);
+    listen(a, "a", false);
+    auto* lb = listen(b, "b", false);
+    using Order = std::vector<Node*>;
+    EXPECT_EQ(events().sceneGraphOrder(), (Order{b, a}));
+    a->setLocalZOrder(2);
+    EXPECT_EQ(events().sceneGraphOrder(), (Order{a, b}));
+    Node* holder = child(scene, 3);
+    Node* c = child(holder);
+    listen(c, "c", false);
+    EXPECT_EQ(events().sceneGraphOrder(), (Order{c, a, b}));
+    c->retain();
+    c->removeFromParentAndCleanup(false);  // keeps its listener
+    EXPECT_EQ(events().sceneGraphOrder(), (Order{a, b}));
+    b->addChild(c);  // moved under b: drawn after b, before a
+    c->release();
+    EXPECT_EQ(events().sceneGraphOrder(), (Order{a, c, b}));
+    events().removeEventListener(lb);
+    EXPECT_EQ(events().sceneGraphOrder(), (Order{a, c}));
+    b->setGlobalZOrder(1);  // lifts b's subtree over tree order
+    EXPECT_EQ(events().sceneGraphOrder(), (Order{c, a}));
+    tap();
+    EXPECT_EQ(log, (Log{"c began", "a began", "c ended 1", "a ended 1"}));
+    Scene* next = runScene();  // replaces the scene at the next frame
+    director().mainLoopStep(0.02f);
+    ASSERT_EQ(director().getRunningScene(), next);
+    Node* d = child(next);
+    listen(d, "d", false);
+    EXPECT_EQ(events().sceneGraphOrder(), (Order{d}));
+}
+
 TEST_F(EventTest, FixedPrioritiesGoAroundTheSceneGraph) {
     listen(child(scene), "graph", false);
     auto* late = listen(nullptr, "after", false);
