@@ -367,13 +367,17 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
     // costly part of drawing large backgrounds.
     if (blend == BlendMode::Alpha && tint.a == 255 && texture->isOpaque()) blend = BlendMode::None;
     SDL_SetTextureBlendMode(sdlTex, toSdl(blend));
-    if (!copyUprightRect(sdlTex, src, v)) drawQuadGeometry(sdlTex, v);
+    if (!copyUprightRect(texture, sdlTex, src, v)) {
+        if (!software_) texture->noteDraw(false);
+        drawQuadGeometry(sdlTex, v);
+    }
     ++drawCalls_;
 }
 
 // An unrotated picture (possibly flipped) is a plain rectangle copy: exact
 // texel mapping, no seam along a triangle diagonal, and SDL clips it itself.
-bool SdlRenderer::copyUprightRect(SDL_Texture* texture, const Rect& src, const SDL_Vertex v[4]) {
+bool SdlRenderer::copyUprightRect(Texture* picture, SDL_Texture* texture, const Rect& src,
+                                  const SDL_Vertex v[4]) {
     constexpr float kEps = 1e-3f;
     auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
     bool upright = same(v[0].position.y, v[1].position.y) && same(v[1].position.x, v[2].position.x) &&
@@ -388,6 +392,17 @@ bool SdlRenderer::copyUprightRect(SDL_Texture* texture, const Rect& src, const S
     SDL_FRect dst{std::min(xl, xr), std::min(yt, yb), std::fabs(xr - xl), std::fabs(yb - yt)};
     SDL_Rect srcPx{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
                    int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+    if (!software_) {
+        // Unscaled: on whole pixels, as the software renderer draws copies.
+        auto whole = [&same](float x) { return same(x, std::round(x)); };
+        const bool unscaled = same(dst.w, float(srcPx.w)) && same(dst.h, float(srcPx.h)) &&
+                              whole(src.origin.x) && whole(src.origin.y);
+        if (unscaled) {
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+        }
+        picture->noteDraw(unscaled);
+    }
     const SDL_Color& c = v[0].color;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -411,6 +426,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<TexturedVert
     if (texture) {
         sdlTex = texture->getSdlTexture(renderer_);
         if (!sdlTex) return;
+        if (!software_) texture->noteDraw(false);
         SDL_SetTextureBlendMode(sdlTex, toSdl(blend));
     } else {
         setBlend(blend);

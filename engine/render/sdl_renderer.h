@@ -123,7 +123,7 @@ private:
         y = t.offset.y + (t.heightPoints - p.y) * t.scale;
     }
     void applyClip();
-    bool copyUprightRect(SDL_Texture* texture, const Rect& src, const SDL_Vertex v[4]);
+    bool copyUprightRect(Texture* picture, SDL_Texture* texture, const Rect& src, const SDL_Vertex v[4]);
     bool drawQuadGeometry(SDL_Texture* texture, const SDL_Vertex v[4]);
     bool fillUprightRect(Color4B color);  // scratch_ holds the pixel corners
     void setBlend(BlendMode mode);

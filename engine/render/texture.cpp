@@ -230,12 +230,31 @@ void Texture::setKeepSurface(bool keep) {
 
 void Texture::setAliasTexParameters() {
     linear_ = false;
+    sampling_ = Sampling::Unknown;
     if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 }
 
 void Texture::setAntiAliasTexParameters() {
     linear_ = true;
+    sampling_ = Sampling::Unknown;
     if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+}
+
+void Texture::noteDraw(bool onWholePixels) {
+    if (!linear_ || renderTarget_ || !texture_ || !owner_ || sampling_ == Sampling::Mixed) return;
+    if (onWholePixels) {
+        if (sampling_ == Sampling::Unknown) {
+            SDL_RenderFlush(owner_);
+            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+            sampling_ = Sampling::NearestWhileWhole;
+        }
+        return;
+    }
+    if (sampling_ == Sampling::NearestWhileWhole) {
+        SDL_RenderFlush(owner_);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    }
+    sampling_ = Sampling::Mixed;
 }
 
 bool Texture::upload(SDL_Renderer* renderer) {
@@ -287,6 +306,7 @@ bool Texture::upload(SDL_Renderer* renderer) {
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    sampling_ = Sampling::Unknown;
     ++uploads_;
     failedLogged_ = false;
     return true;

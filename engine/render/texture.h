@@ -86,6 +86,14 @@ public:
     void setAliasTexParameters();
     void setAntiAliasTexParameters();
 
+    // Pictures drawn unscaled and upright land on whole pixels, where nearest
+    // and linear sampling give the same pixels and nearest costs less (most
+    // of all where the GPU driver runs on the CPU). The renderer reports every
+    // draw: a linear texture only ever drawn that way so far is sampled
+    // nearest, until it is drawn otherwise (then linear for good). Queued
+    // draws are flushed before a change, since SDL applies sampling at once.
+    void noteDraw(bool onWholePixels);
+
     // The SDL texture on `renderer`, uploading or re-uploading as needed.
     // nullptr when the pixels cannot be had (logged once).
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
@@ -127,6 +135,8 @@ private:
     bool keepSurface_ = false;
     bool renderTarget_ = false;
     bool linear_ = true;
+    enum class Sampling : uint8_t { Unknown, NearestWhileWhole, Mixed };
+    Sampling sampling_ = Sampling::Unknown;
     bool failedLogged_ = false;
     bool pending_ = false;
     bool opaque_ = false;

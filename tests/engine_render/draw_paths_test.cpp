@@ -146,4 +146,51 @@ TEST_F(DrawPathsTest, AcceleratedOffscreenDrawsTheSameScene) {
     delete gpu;
 }
 
+// On an accelerated target an unscaled picture lands on whole pixels (as on
+// the software surface) and is sampled nearest; once drawn scaled it is
+// sampled linearly from then on. Checked on a red|blue picture: a hard edge
+// at half a pixel offset, a blend in the middle when stretched.
+TEST_F(DrawPathsTest, AcceleratedSamplingFollowsHowAPictureIsDrawn) {
+    SdlRenderer* gpu = SdlRenderer::createOffscreenAccelerated(1280, 720);
+    if (!gpu) GTEST_SKIP() << "no accelerated offscreen renderer here";
+    const std::string file =
+        rt::writePng(dir, "halves.png", 2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; });
+    RefPtr<Sprite> sprite(Sprite::create(file));
+    ASSERT_TRUE(sprite);
+    sprite->setAnchorPoint({0, 0});
+    auto drawAt = [&](Vec2 at, float scale) {
+        sprite->setPosition(at);
+        sprite->setScale(scale);
+        gpu->beginFrame(kBlack);
+        sprite->visit(*gpu, Affine::identity());
+        gpu->endFrame();
+        gpu->finish();
+    };
+    drawAt({100.5f, 100}, 1);
+    {
+        Snapshot s(*gpu);
+        // Rounded to x = 101 (or 100): both pixels pure, no half-and-half.
+        const int left = s.pixel(100, 719 - 100) == kBlack ? 101 : 100;
+        EXPECT_COLOR_NEAR(s.pixel(left, 719 - 100), kRed);
+        EXPECT_COLOR_NEAR(s.pixel(left + 1, 719 - 100), kBlue);
+    }
+    drawAt({100, 100}, 50);  // 100 pixels wide: the middle blends
+    {
+        Snapshot s(*gpu);
+        const Color4B mid = s.pixel(150, 719 - 120);
+        EXPECT_GT(mid.r, 60);
+        EXPECT_GT(mid.b, 60);
+    }
+    drawAt({100.5f, 100}, 1);  // linear from now on, still on whole pixels: still crisp
+    {
+        Snapshot s(*gpu);
+        const Color4B a = s.pixel(100, 719 - 100), b = s.pixel(101, 719 - 100), c = s.pixel(102, 719 - 100);
+        EXPECT_TRUE((rt::near(a, kRed) && rt::near(b, kBlue)) || (rt::near(b, kRed) && rt::near(c, kBlue)))
+            << rt::str(a) << rt::str(b) << rt::str(c);
+    }
+    sprite = nullptr;
+    AutoreleasePool::instance().drain();
+    delete gpu;
+}
+
 }  // namespace
