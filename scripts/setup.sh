@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang clang-format
   libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libegl1 libegl-mesa0 libgl1-mesa-dri
   libsqlite3-dev sqlite3 rapidjson-dev libpugixml-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless

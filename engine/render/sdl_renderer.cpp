@@ -139,8 +139,15 @@ SdlRenderer* SdlRenderer::createOffscreenAccelerated(int pixelWidth, int pixelHe
     }
     // A process without a display (tests, the headless runner) has no video
     // subsystem yet: SDL's offscreen driver gives GL contexts on pbuffers.
-    // Once started it stays, with its GL driver, until the process ends:
-    // loading a driver is slow, and not every driver unloads cleanly.
+    // Once a renderer has been made it stays, with its GL driver, until the
+    // process ends: loading a driver is slow, and not every driver unloads
+    // cleanly. When none can be made, the subsystem is stopped again.
+    bool startedHere = false;
+    auto giveUp = [&startedHere](SDL_Window* window) -> SdlRenderer* {
+        if (window) SDL_DestroyWindow(window);
+        if (startedHere) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    };
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -149,15 +156,12 @@ SdlRenderer* SdlRenderer::createOffscreenAccelerated(int pixelWidth, int pixelHe
             logWarning("accelerated offscreen renderer: no offscreen video driver (%s)", SDL_GetError());
             return nullptr;
         }
+        startedHere = true;
         if (SDL_GL_LoadLibrary(nullptr) != 0) {
             logWarning("accelerated offscreen renderer: no GL driver (%s)", SDL_GetError());
-            return nullptr;
+            return giveUp(nullptr);
         }
     }
-    auto giveUp = [](SDL_Window* window) -> SdlRenderer* {
-        if (window) SDL_DestroyWindow(window);
-        return nullptr;
-    };
     SDL_Window* window =
         SDL_CreateWindow("offscreen", 0, 0, pixelWidth, pixelHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
