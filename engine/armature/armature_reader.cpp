@@ -1,12 +1,16 @@
 #include "engine/armature/armature_reader.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
+
+#include "engine/core/json_depth_limit.h"
 
 namespace engine {
 
@@ -485,13 +489,32 @@ ArmatureReadResult readArmatureDescription(std::string_view bytes, const std::st
             "armature: " + fileName + ": not a JSON armature description (binary form not supported)";
         return result;
     }
+    // Parsed recursively (quicker than RapidJSON's iterative mode) with a
+    // bound on the nesting, which keeps a hostile file from exhausting the
+    // stack; real descriptions nest about ten levels.
+    constexpr unsigned kMaxJsonDepth = 256;
     rapidjson::Document doc;
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
-    doc.Parse<kFlags>(bytes.data() + start, bytes.size() - start);
-    if (doc.HasParseError()) {
+    rapidjson::MemoryStream memory(bytes.data() + start, bytes.size() - start);
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(memory);
+    rapidjson::ParseResult parsed;
+    bool tooDeep = false;
+    auto generate = [&](rapidjson::Document& d) {
+        JsonDepthLimit limit{d, kMaxJsonDepth};
+        parsed = rapidjson::Reader().Parse<rapidjson::kParseValidateEncodingFlag>(in, limit);
+        tooDeep = limit.tooDeep;
+        return !parsed.IsError();
+    };
+    doc.Populate(generate);
+    if (tooDeep) {
+        result.error = "armature: " + fileName + ": JSON nested deeper than " +
+                       std::to_string(kMaxJsonDepth) + " levels at byte " +
+                       std::to_string(parsed.Offset() + start);
+        return result;
+    }
+    if (parsed.IsError()) {
         result.error = "armature: " + fileName + ": JSON error at byte " +
-                       std::to_string(doc.GetErrorOffset() + start) + ": " +
-                       rapidjson::GetParseError_En(doc.GetParseError());
+                       std::to_string(parsed.Offset() + start) + ": " +
+                       rapidjson::GetParseError_En(parsed.Code());
         return result;
     }
     Reader reader(fileName, result);

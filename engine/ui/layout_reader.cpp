@@ -16,6 +16,7 @@
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_library.h"
 #include "engine/core/file_system.h"
+#include "engine/core/json_depth_limit.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame.h"
@@ -959,39 +960,6 @@ constexpr unsigned kMaxJsonDepth = 256;
 
 using Document = rapidjson::Document;
 
-// Hands the parser's events to the document, counting the nesting.
-struct DepthLimit {
-    Document& doc;
-    unsigned depth = 0;
-    bool tooDeep = false;
-
-    bool enter() {
-        if (++depth <= kMaxJsonDepth) return true;
-        tooDeep = true;
-        return false;
-    }
-    bool Null() { return doc.Null(); }
-    bool Bool(bool b) { return doc.Bool(b); }
-    bool Int(int i) { return doc.Int(i); }
-    bool Uint(unsigned i) { return doc.Uint(i); }
-    bool Int64(int64_t i) { return doc.Int64(i); }
-    bool Uint64(uint64_t i) { return doc.Uint64(i); }
-    bool Double(double d) { return doc.Double(d); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
-    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
-    bool StartObject() { return enter() && doc.StartObject(); }
-    bool EndObject(rapidjson::SizeType n) {
-        --depth;
-        return doc.EndObject(n);
-    }
-    bool StartArray() { return enter() && doc.StartArray(); }
-    bool EndArray(rapidjson::SizeType n) {
-        --depth;
-        return doc.EndArray(n);
-    }
-};
-
 // Memory for the document's values, kept between loads on this thread: a
 // screen's document is built in one block instead of a run of heap chunks.
 struct DocumentArena {
@@ -1021,7 +989,7 @@ bool parseWith(rapidjson::MemoryPoolAllocator<>& pool, std::string& text, const 
     rapidjson::ParseResult result;
     bool tooDeep = false;
     auto generate = [&](Document& d) {
-        DepthLimit handler{d};
+        JsonDepthLimit handler{d, kMaxJsonDepth};
         rapidjson::Reader reader;
         result = reader.Parse<rapidjson::kParseInsituFlag>(in, handler);
         tooDeep = handler.tooDeep;
