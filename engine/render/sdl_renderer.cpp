@@ -124,12 +124,7 @@ SdlRenderer* SdlRenderer::createOffscreen(int pixelWidth, int pixelHeight) {
     }
     auto* r = new SdlRenderer();
     r->surface_ = surface;
-    r->renderer_ = sdl;
-    r->software_ = true;
-    r->updateViewport();
-    liveRenderers().push_back(r);
-    Texture::setDefaultRenderer(sdl);
-    return r;
+    return r->start(sdl, true);
 }
 
 SdlRenderer* SdlRenderer::createOffscreenAccelerated(int pixelWidth, int pixelHeight) {
@@ -178,15 +173,10 @@ SdlRenderer* SdlRenderer::createOffscreenAccelerated(int pixelWidth, int pixelHe
         logWarning("accelerated offscreen renderer: none available (%s)", SDL_GetError());
         return giveUp(window);
     }
+    logInfo("accelerated offscreen renderer: %s, %dx%d", info.name, pixelWidth, pixelHeight);
     auto* r = new SdlRenderer();
     r->ownedWindow_ = window;
-    r->renderer_ = sdl;
-    r->software_ = false;
-    r->updateViewport();
-    liveRenderers().push_back(r);
-    Texture::setDefaultRenderer(sdl);
-    logInfo("accelerated offscreen renderer: %s, %dx%d", info.name, pixelWidth, pixelHeight);
-    return r;
+    return r->start(sdl, false);
 }
 
 SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
@@ -200,15 +190,20 @@ SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
         logError("window renderer: %s", SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     auto* r = new SdlRenderer();
     r->window_ = window;
-    r->renderer_ = sdl;
-    SDL_RendererInfo info;
-    r->software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    r->updateViewport();
-    liveRenderers().push_back(r);
+    return r->start(sdl, software);
+}
+
+SdlRenderer* SdlRenderer::start(SDL_Renderer* sdl, bool software) {
+    renderer_ = sdl;
+    software_ = software;
+    updateViewport();
+    liveRenderers().push_back(this);
     Texture::setDefaultRenderer(sdl);
-    return r;
+    return this;
 }
 
 SdlRenderer::~SdlRenderer() {

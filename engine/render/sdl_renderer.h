@@ -103,6 +103,8 @@ public:
 
 private:
     SdlRenderer() = default;
+    // Takes the SDL renderer, maps the target and becomes the newest renderer.
+    SdlRenderer* start(SDL_Renderer* sdl, bool software);
     struct Target {
         RefPtr<Texture> texture;  // null for the window or surface itself
         float scale = 1.f;

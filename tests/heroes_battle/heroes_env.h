@@ -32,6 +32,7 @@
 #include "engine/core/scene.h"
 #include "map/GameVariable.h"
 #include "script/Script.h"
+#include "tests/common/battle_test_env.h"
 
 // An enemy stand-in: class id 1 with an attack value and an element.
 class HeroTestEnemy : public SpriteBase {
@@ -110,15 +111,7 @@ public:
     }
 
     // The random source returns these numbers in turn, then `fill` forever.
-    void useRandom(std::vector<long> seq, long fill = 99) {
-        auto q = std::make_shared<std::deque<long>>(seq.begin(), seq.end());
-        gamerandom::setSourceForTesting([q, fill] {
-            if (q->empty()) return fill;
-            long v = q->front();
-            q->pop_front();
-            return v;
-        });
-    }
+    void useRandom(std::vector<long> seq, long fill = 99) { testenv::useRandom(std::move(seq), fill); }
 
     // A hero in the party (without its starting equipment unless asked).
     SpriteHero* addHero(int id, float x, bool control, bool giveEq = false) {
