@@ -232,25 +232,7 @@ void postBot(long frame) {
     std::vector<BotInput> inputs;
     AutoPlay::instance().think(frame, inputs);
     auto& d = Director::instance().getEventDispatcher();
-    for (const BotInput& b : inputs) {
-        switch (b.kind) {
-            case BotInput::Kind::TouchDown:
-                d.postTouchBegan(b.id, b.point);
-                break;
-            case BotInput::Kind::TouchMove:
-                d.postTouchMoved(b.id, b.point);
-                break;
-            case BotInput::Kind::TouchUp:
-                d.postTouchEnded(b.id, b.point);
-                break;
-            case BotInput::Kind::KeyDown:
-                d.postKeyPressed(b.key);
-                break;
-            case BotInput::Kind::KeyUp:
-                d.postKeyReleased(b.key);
-                break;
-        }
-    }
+    for (const BotInput& b : inputs) postBotInput(b, d);
 }
 
 int actorsOnStage() {

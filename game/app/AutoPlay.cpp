@@ -22,6 +22,7 @@
 #include "battle_ui/LayerUiData.h"
 #include "data/GameData.h"
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/ui/widget.h"
 #include "script/Script.h"
@@ -53,6 +54,26 @@ float hpShare(SpriteBase* a) {
     return pro[2] > 0.f ? pro[1] / pro[2] : 0.f;
 }
 }  // namespace
+
+void postBotInput(const BotInput& b, engine::EventDispatcher& d) {
+    switch (b.kind) {
+        case BotInput::Kind::TouchDown:
+            d.postTouchBegan(b.id, b.point);
+            break;
+        case BotInput::Kind::TouchMove:
+            d.postTouchMoved(b.id, b.point);
+            break;
+        case BotInput::Kind::TouchUp:
+            d.postTouchEnded(b.id, b.point);
+            break;
+        case BotInput::Kind::KeyDown:
+            d.postKeyPressed(b.key);
+            break;
+        case BotInput::Kind::KeyUp:
+            d.postKeyReleased(b.key);
+            break;
+    }
+}
 
 AutoPlay& AutoPlay::instance() {
     static AutoPlay bot;

@@ -34,6 +34,13 @@ struct BotInput {
     engine::KeyCode key = engine::KeyCode::None;
 };
 
+namespace engine {
+class EventDispatcher;
+}
+
+// Queues one bot input on the dispatcher, as a player's touch or key would be.
+void postBotInput(const BotInput& input, engine::EventDispatcher& dispatcher);
+
 class AutoPlay {
 public:
     static AutoPlay& instance();

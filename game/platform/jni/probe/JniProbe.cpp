@@ -85,26 +85,6 @@ SpriteHero* heroZero() {
     return nullptr;
 }
 
-void postBotInput(const BotInput& b, engine::EventDispatcher& d) {
-    switch (b.kind) {
-        case BotInput::Kind::TouchDown:
-            d.postTouchBegan(b.id, b.point);
-            break;
-        case BotInput::Kind::TouchMove:
-            d.postTouchMoved(b.id, b.point);
-            break;
-        case BotInput::Kind::TouchUp:
-            d.postTouchEnded(b.id, b.point);
-            break;
-        case BotInput::Kind::KeyDown:
-            d.postKeyPressed(b.key);
-            break;
-        case BotInput::Kind::KeyUp:
-            d.postKeyReleased(b.key);
-            break;
-    }
-}
-
 }  // namespace
 
 extern "C" {
