@@ -60,16 +60,9 @@ public:
         const std::string src = std::string(JW_SOURCE_DIR) + "/";
         if (!std::filesystem::exists(src + "res/hero/wukong/wukong.ExportJson"))
             GTEST_SKIP() << "no generated content in res/";
-        char tmpl[] = "/tmp/jw_heroes_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
-        auto& fs = engine::FileSystem::instance();
-        fs.setDefaultPath(src);
-        fs.setSearchPaths({});
-        fs.addSearchPath("res");
-        fs.addSearchPath("resui");
-        fs.setWritablePath(dir_);
-        engine::KeyValueStore::instance().load(dir_ + "settings.json");
+        dir_ = testenv::makeScratchDir("jw_heroes_");
+        ASSERT_FALSE(dir_.empty());
+        testenv::openSourceTree(dir_, {"res", "resui"});
         ReadData::destroyInstance();
         GameData::destroyInstance();
         GameEpheData::endInstance();

@@ -28,6 +28,7 @@
 #include "map/GameVariable.h"
 #include "map/LayerMap.h"
 #include "script/Script.h"
+#include "tests/common/battle_test_env.h"
 
 namespace {
 
@@ -37,16 +38,9 @@ protected:
         setenv("JW_SILENT_AUDIO", "1", 1);
         const std::string src = std::string(JW_SOURCE_DIR) + "/";
         if (!std::filesystem::exists(src + "res/tg1")) GTEST_SKIP() << "no generated content in res/";
-        char tmpl[] = "/tmp/jw_heroes_keys_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
-        auto& fs = engine::FileSystem::instance();
-        fs.setDefaultPath(src);
-        fs.setSearchPaths({});
-        fs.addSearchPath("res");
-        fs.addSearchPath("resui");
-        fs.setWritablePath(dir_);
-        engine::KeyValueStore::instance().load(dir_ + "settings.json");
+        dir_ = testenv::makeScratchDir("jw_heroes_keys_");
+        ASSERT_FALSE(dir_.empty());
+        testenv::openSourceTree(dir_, {"res", "resui"});
         GlobalsData::resetToDefaults();
         GameVariable::getInstance()->reset();
         ControlKeys::instance().setDefaults();
