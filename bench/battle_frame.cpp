@@ -4,12 +4,15 @@
 // iteration measures
 //   frame: the whole engine frame, logic and drawing (what the player waits for)
 //   draw:  the node tree drawn through the engine's SDL back end
-//   raw:   the same draw list (recorded from the engine) sent straight to SDL:
-//          upright pictures as plain copies (without blending when opaque),
-//          upright colour rectangles as fills, the rest as SDL_RenderGeometry:
-//          the floor any 2D engine on SDL has to pay.
+//   raw:   the same draw list (recorded from the engine) sent straight to SDL
+//          in the order it was made: upright pictures as plain copies (on the
+//          software renderer without blending when opaque), upright colour
+//          rectangles as fills, the rest as SDL_RenderGeometry: what a 2D
+//          engine on SDL pays that sends every draw it is given.
 // Counters: frame_ms, draw_ms, raw_ms, draw_vs_raw (goal: within 1.2x, frame
-// under 5 ms), actors (battle actors on stage), draw_calls.
+// under 5 ms), actors (battle actors on stage), draw_calls, hidden (draws
+// the engine skipped as covered) and state_changes (changes of texture,
+// blending or clip it sent) of the last frame.
 // The target is SDL's software renderer on an offscreen surface, or with
 // JW_BENCH_ACCELERATED=1 SDL's accelerated renderer on a hidden offscreen
 // window (the label names the renderer); each timed part waits until its
@@ -83,8 +86,10 @@ public:
                           BlendMode blend) override {
         real_.drawTexturedQuad(texture, src, corners, tint, blend);
         if (depth_ > 0 || !texture) return;
-        // Opaque pictures at full opacity are plain copies by hand too.
-        if (blend == BlendMode::Alpha && tint.a == 255 && texture->isOpaque()) blend = BlendMode::None;
+        // Opaque pictures at full opacity are plain copies by hand too (on the
+        // software renderer, as the engine does).
+        if (real_.isSoftware() && blend == BlendMode::Alpha && tint.a == 255 && texture->isOpaque())
+            blend = BlendMode::None;
         Command c = start(texture, blend);
         const Size ts = texture->getContentSize();
         const float u0 = src.origin.x / ts.width, u1 = (src.origin.x + src.size.width) / ts.width;
@@ -336,6 +341,8 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["actors"] = actorsOnStage();
     state.counters["draw_calls"] = b.renderer->drawCallsLastFrame();
     state.counters["commands"] = double(b.recorder->commands.size());
+    state.counters["hidden"] = b.renderer->hiddenDrawsLastFrame();
+    state.counters["state_changes"] = b.renderer->stateChangesLastFrame();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(b.renderer->sdl(), &info) == 0) state.SetLabel(info.name);
 }

@@ -44,7 +44,7 @@ bool transposedAxisAlignedQuad(const SDL_Vertex v[4]) {
 
 }  // namespace
 
-bool SdlRenderer::drawQuadGeometry(SDL_Texture* texture, const SDL_Vertex in[4]) {
+void SdlRenderer::drawQuadGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex in[4]) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_Vertex v[4] = {in[0], in[1], in[2], in[3]};
     auto horizontalOrVertical = [](const SDL_Vertex& a, const SDL_Vertex& b) {
@@ -57,18 +57,13 @@ bool SdlRenderer::drawQuadGeometry(SDL_Texture* texture, const SDL_Vertex in[4])
         // The software renderer loses texels of rectangles that reach far
         // past the target (a zoomed full-screen picture); cut them to the
         // clip first. Texture coordinates are affine over the rectangle.
-        const Target& t = top();
-        float cx0 = float(t.boundX), cy0 = float(t.boundY), cx1 = float(t.boundX + t.boundW),
-              cy1 = float(t.boundY + t.boundH);
-        if (!t.clips.empty()) {
-            const auto& c = t.clips.back();
-            cx0 = float(c.x), cy0 = float(c.y), cx1 = float(c.x + c.w), cy1 = float(c.y + c.h);
-        }
+        const float cx0 = float(clip_.x), cy0 = float(clip_.y), cx1 = float(clip_.x + clip_.w),
+                    cy1 = float(clip_.y + clip_.h);
         float minX = std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
         float maxX = std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
         float minY = std::min({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y});
         float maxY = std::max({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y});
-        if (maxX <= cx0 || minX >= cx1 || maxY <= cy0 || minY >= cy1) return true;  // nothing visible
+        if (maxX <= cx0 || minX >= cx1 || maxY <= cy0 || minY >= cy1) return;  // nothing visible
         if (minX < cx0 - 1 || maxX > cx1 + 1 || minY < cy0 - 1 || maxY > cy1 + 1) {
             float e1x = in[1].position.x - in[0].position.x, e1y = in[1].position.y - in[0].position.y;
             float e2x = in[3].position.x - in[0].position.x, e2y = in[3].position.y - in[0].position.y;
@@ -89,15 +84,44 @@ bool SdlRenderer::drawQuadGeometry(SDL_Texture* texture, const SDL_Vertex in[4])
             }
         }
     }
-    if (!software_ || !transposedAxisAlignedQuad(v))
-        return SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6) == 0;
+    if (!software_ || !transposedAxisAlignedQuad(v)) {
+        submitGeometry(texture, blend, v, 4, kQuad, 6);
+        return;
+    }
     SDL_Vertex fan[5] = {v[0], v[1], v[2], v[3], v[0]};
     fan[4].position =
         SDL_FPoint{(v[0].position.x + v[2].position.x) * 0.5f, (v[0].position.y + v[2].position.y) * 0.5f};
     fan[4].tex_coord = SDL_FPoint{(v[0].tex_coord.x + v[2].tex_coord.x) * 0.5f,
                                   (v[0].tex_coord.y + v[2].tex_coord.y) * 0.5f};
     static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    return SDL_RenderGeometry(renderer_, texture, fan, 5, kFan, 12) == 0;
+    submitGeometry(texture, blend, fan, 5, kFan, 12);
+}
+
+void SdlRenderer::submit(DrawQueue::Draw draw) {
+    draw.clip = clip_;
+    if (deferring()) {
+        queue_.add(draw);
+        return;
+    }
+    // Outside a frame, or into a pushed target: drawn now, within the clip
+    // already set on SDL.
+    if (!draw.bounds.intersect(clip_).empty()) DrawQueue::execute(renderer_, draw, nullptr, nullptr);
+}
+
+void SdlRenderer::submitGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices,
+                                 int count, const int* indices, int indexCount) {
+    DrawQueue::Draw d;
+    d.kind = DrawQueue::Kind::Geometry;
+    d.texture = texture;
+    d.blend = blend;
+    d.clip = clip_;
+    if (deferring()) {
+        queue_.addGeometry(d, vertices, uint32_t(count), indices, uint32_t(indexCount));
+        return;
+    }
+    d.vertexCount = uint32_t(count);
+    d.indexCount = indices ? uint32_t(indexCount) : 0;
+    DrawQueue::execute(renderer_, d, vertices, indices);
 }
 
 SdlRenderer* SdlRenderer::current() {
@@ -207,6 +231,7 @@ SdlRenderer* SdlRenderer::start(SDL_Renderer* sdl, bool software) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    queue_.clear();
     targets_.clear();
     auto& live = liveRenderers();
     std::erase(live, this);
@@ -220,8 +245,28 @@ SdlRenderer::~SdlRenderer() {
     if (ownedWindow_) SDL_DestroyWindow(ownedWindow_);
 }
 
+void SdlRenderer::flushPending() {
+    if (!renderer_ || queue_.empty()) return;
+    queue_.flush(renderer_, !software_);
+    const SDL_Rect r{clip_.x, clip_.y, clip_.w, clip_.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::setHoldBackDraws(bool hold) {
+    flushPending();
+    holdBack_ = hold;
+    applyClip();
+}
+
+void SdlRenderer::flushPendingFor(SDL_Renderer* renderer, SDL_Texture* texture) {
+    if (!renderer || !texture) return;
+    for (SdlRenderer* r : liveRenderers())
+        if (r->renderer_ == renderer && r->queue_.uses(texture)) r->flushPending();
+}
+
 void SdlRenderer::finish() {
     if (!renderer_) return;
+    flushPending();
     SDL_RenderFlush(renderer_);
     if (software_) return;
     // Reading a pixel back waits for the GL pipeline to drain.
@@ -293,12 +338,12 @@ void SdlRenderer::applyClip() {
         r = SDL_Rect{t.clips.back().x, t.clips.back().y, t.clips.back().w, t.clips.back().h};
     clipEmpty_ = r.w <= 0 || r.h <= 0;
     if (clipEmpty_) r = SDL_Rect{0, 0, 0, 0};
-    SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = PixelRect{r.x, r.y, r.w, r.h};
+    // Held-back draws carry their clip and set it when they are sent.
+    if (!deferring()) SDL_RenderSetClipRect(renderer_, &r);
 }
 
 bool SdlRenderer::isClipEmpty() const { return clipEmpty_; }
-
-void SdlRenderer::setBlend(BlendMode mode) { SDL_SetRenderDrawBlendMode(renderer_, toSdl(mode)); }
 
 void SdlRenderer::beginFrame(Color4B clear) {
     if (!renderer_) return;
@@ -306,23 +351,40 @@ void SdlRenderer::beginFrame(Color4B clear) {
         logError("renderer: render target left pushed at the start of a frame");
         popRenderTarget();
     }
+    flushPending();
     top().clips.clear();
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const Target& t = top();
-    if (t.boundX <= 0 && t.boundY <= 0 && t.boundX + t.boundW >= pixelW_ && t.boundY + t.boundH >= pixelH_) {
-        // No bars: one clear does it.
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(renderer_);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_Rect area{t.boundX, t.boundY, t.boundW, t.boundH};
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderFillRect(renderer_, &area);
-    }
+    inFrame_ = true;
     applyClip();
+    const Target& t = top();
+    const PixelRect whole{0, 0, pixelW_, pixelH_};
+    const PixelRect area{t.boundX, t.boundY, t.boundW, t.boundH};
+    const bool bars = !area.contains(whole);
+    DrawQueue::Draw clearing;
+    clearing.kind = DrawQueue::Kind::Clear;
+    clearing.blend = SDL_BLENDMODE_NONE;
+    clearing.color = bars ? SDL_Color{0, 0, 0, 255} : toSdl(clear);
+    clearing.clipped = false;
+    clearing.bounds = clearing.covers = whole;
+    if (software_ && deferring()) {
+        // Skipped when the frame covers it anyway.
+        queue_.add(clearing);
+    } else {
+        // An OpenGL clear is close to free and spares the driver reading the
+        // old pixels back.
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        DrawQueue::execute(renderer_, clearing, nullptr, nullptr);
+        applyClip();
+    }
+    if (bars) {
+        DrawQueue::Draw fill;
+        fill.kind = DrawQueue::Kind::Fill;
+        fill.blend = SDL_BLENDMODE_NONE;
+        fill.color = toSdl(clear);
+        fill.dst = SDL_FRect{float(area.x), float(area.y), float(area.w), float(area.h)};
+        fill.bounds = fill.covers = area;
+        submit(fill);
+    }
     drawCalls_ = 0;
 }
 
@@ -337,7 +399,12 @@ void SdlRenderer::endFrame() {
         top().clips.clear();
         applyClip();
     }
+    flushPending();
+    inFrame_ = false;
+    applyClip();
     drawCallsLast_ = drawCalls_;
+    hiddenLast_ = queue_.takeHiddenCount();
+    stateChangesLast_ = queue_.takeStateChangeCount();
     if (window_)
         SDL_RenderPresent(renderer_);
     else
@@ -362,21 +429,23 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
         v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
     }
     // An opaque picture drawn at full opacity covers what is below it
-    // whatever the blend: copying skips reading the target back, the most
-    // costly part of drawing large backgrounds.
-    if (blend == BlendMode::Alpha && tint.a == 255 && texture->isOpaque()) blend = BlendMode::None;
-    SDL_SetTextureBlendMode(sdlTex, toSdl(blend));
-    if (!copyUprightRect(texture, sdlTex, src, v)) {
+    // whatever the blend. The software renderer copies it without blending,
+    // skipping reading the target back, the most costly part of drawing large
+    // backgrounds; an accelerated one keeps blending, which costs it little,
+    // while a change of blending between draws costs it much.
+    const bool covers = tint.a == 255 && texture->isOpaque() && blend != BlendMode::Additive;
+    if (software_ && covers && blend == BlendMode::Alpha) blend = BlendMode::None;
+    if (!copyUprightRect(texture, sdlTex, toSdl(blend), covers, src, v)) {
         if (!software_) texture->noteDraw(false);
-        drawQuadGeometry(sdlTex, v);
+        drawQuadGeometry(sdlTex, toSdl(blend), v);
     }
     ++drawCalls_;
 }
 
 // An unrotated picture (possibly flipped) is a plain rectangle copy: exact
 // texel mapping, no seam along a triangle diagonal, and SDL clips it itself.
-bool SdlRenderer::copyUprightRect(Texture* picture, SDL_Texture* texture, const Rect& src,
-                                  const SDL_Vertex v[4]) {
+bool SdlRenderer::copyUprightRect(Texture* picture, SDL_Texture* texture, SDL_BlendMode blend, bool covers,
+                                  const Rect& src, const SDL_Vertex v[4]) {
     constexpr float kEps = 1e-3f;
     auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
     bool upright = same(v[0].position.y, v[1].position.y) && same(v[1].position.x, v[2].position.x) &&
@@ -402,13 +471,17 @@ bool SdlRenderer::copyUprightRect(Texture* picture, SDL_Texture* texture, const 
         }
         picture->noteDraw(unscaled);
     }
-    const SDL_Color& c = v[0].color;
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(renderer_, texture, &srcPx, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
-    // Geometry draws take their colour from the vertices alone.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    DrawQueue::Draw d;
+    d.kind = DrawQueue::Kind::Copy;
+    d.texture = texture;
+    d.blend = blend;
+    d.color = v[0].color;
+    d.src = srcPx;
+    d.dst = dst;
+    d.flip = flip;
+    d.bounds = DrawQueue::outerPixels(dst);
+    if (covers || blend == SDL_BLENDMODE_NONE) d.covers = DrawQueue::innerPixels(dst);
+    submit(d);
     return true;
 }
 
@@ -426,9 +499,6 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<TexturedVert
         sdlTex = texture->getSdlTexture(renderer_);
         if (!sdlTex) return;
         if (!software_) texture->noteDraw(false);
-        SDL_SetTextureBlendMode(sdlTex, toSdl(blend));
-    } else {
-        setBlend(blend);
     }
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -436,8 +506,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<TexturedVert
         scratch_[i].color = toSdl(vertices[i].color);
         scratch_[i].tex_coord = SDL_FPoint{vertices[i].uv.x, vertices[i].uv.y};
     }
-    SDL_RenderGeometry(renderer_, sdlTex, scratch_.data(), int(scratch_.size()),
-                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
+    submitGeometry(sdlTex, toSdl(blend), scratch_.data(), int(scratch_.size()),
+                   indices.empty() ? nullptr : indices.data(), int(indices.size()));
     ++drawCalls_;
 }
 
@@ -460,9 +530,8 @@ void SdlRenderer::fillPolygon(const std::vector<Vec2>& points, Color4B color) {
         scratchIndices_.push_back(int(i));
         scratchIndices_.push_back(int(i + 1));
     }
-    setBlend(BlendMode::Alpha);
-    SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), int(scratch_.size()), scratchIndices_.data(),
-                       int(scratchIndices_.size()));
+    submitGeometry(nullptr, SDL_BLENDMODE_BLEND, scratch_.data(), int(scratch_.size()),
+                   scratchIndices_.data(), int(scratchIndices_.size()));
     ++drawCalls_;
 }
 
@@ -482,10 +551,14 @@ bool SdlRenderer::fillUprightRect(Color4B color) {
     const float x0 = std::min(p[0]->x, p[2]->x), x1 = std::max(p[0]->x, p[2]->x);
     const float y0 = std::min(p[0]->y, p[2]->y), y1 = std::max(p[0]->y, p[2]->y);
     if (x1 - x0 <= kEps || y1 - y0 <= kEps) return true;  // nothing to fill
-    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderFillRectF(renderer_, &r);
+    DrawQueue::Draw d;
+    d.kind = DrawQueue::Kind::Fill;
+    d.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    d.color = toSdl(color);
+    d.dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    d.bounds = DrawQueue::outerPixels(d.dst);
+    if (color.a == 255) d.covers = DrawQueue::innerPixels(d.dst);
+    submit(d);
     return true;
 }
 
@@ -501,10 +574,15 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, Color4B color, float width) {
     toPixel(a, ax, ay);
     toPixel(b, bx, by);
     float pixelWidth = width * top().scale;
-    setBlend(BlendMode::Alpha);
     if (pixelWidth <= 1.5f) {
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        SDL_RenderDrawLineF(renderer_, ax, ay, bx, by);
+        DrawQueue::Draw d;
+        d.kind = DrawQueue::Kind::Line;
+        d.blend = SDL_BLENDMODE_BLEND;
+        d.color = toSdl(color);
+        d.dst = SDL_FRect{ax, ay, bx, by};
+        d.bounds = DrawQueue::outerPixels(
+            SDL_FRect{std::min(ax, bx), std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay)});
+        submit(d);
         ++drawCalls_;
         return;
     }
@@ -524,7 +602,7 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, Color4B color, float width) {
         vv.tex_coord = SDL_FPoint{0, 0};
     }
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuad, 6);
+    submitGeometry(nullptr, SDL_BLENDMODE_BLEND, v, 4, kQuad, 6);
     ++drawCalls_;
 }
 
@@ -566,6 +644,7 @@ void SdlRenderer::popClipRect() {
 void SdlRenderer::pushRenderTarget(Texture* target) {
     if (!target || !target->isRenderTarget()) {
         logError("renderer: pushRenderTarget needs a render-target texture");
+        flushPending();
         // Keep push/pop balanced: draw into the current target instead.
         Target copy = top();
         copy.texture = nullptr;
@@ -573,6 +652,8 @@ void SdlRenderer::pushRenderTarget(Texture* target) {
         targets_.push_back(std::move(copy));
         return;
     }
+    // Draws into a target are sent at once, after what the frame holds.
+    flushPending();
     SDL_Texture* sdlTex = target->getSdlTexture(renderer_);
     Target t;
     t.texture = target;
@@ -610,18 +691,19 @@ void SdlRenderer::popRenderTarget() {
 
 void SdlRenderer::clearTarget(Color4B color) {
     if (clipEmpty_) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    const Target& t = top();
-    SDL_Rect r{t.boundX, t.boundY, t.boundW, t.boundH};
-    if (!t.clips.empty())
-        r = SDL_Rect{t.clips.back().x, t.clips.back().y, t.clips.back().w, t.clips.back().h};
-    SDL_RenderFillRect(renderer_, &r);
+    DrawQueue::Draw d;
+    d.kind = DrawQueue::Kind::Fill;
+    d.blend = SDL_BLENDMODE_NONE;
+    d.color = toSdl(color);
+    d.dst = SDL_FRect{float(clip_.x), float(clip_.y), float(clip_.w), float(clip_.h)};
+    d.bounds = d.covers = clip_;
+    submit(d);
     ++drawCalls_;
 }
 
 SDL_Surface* SdlRenderer::readPixels() const {
     if (!renderer_) return nullptr;
+    const_cast<SdlRenderer*>(this)->flushPending();
     const Target& t = top();
     int w = t.texture ? t.pixelW : pixelW_, h = t.texture ? t.pixelH : pixelH_;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

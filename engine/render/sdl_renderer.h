@@ -9,12 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/renderer.h"
-
-struct SDL_Renderer;
-struct SDL_Window;
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Vertex;
+#include "engine/render/draw_queue.h"
 
 namespace engine {
 
@@ -46,6 +41,12 @@ public:
     // Returns once everything drawn so far is in the target's pixels (an
     // accelerated renderer queues its work).
     void finish();
+    // Between beginFrame and endFrame, draws on the window or surface itself
+    // are held back and the hidden ones skipped (see DrawQueue); this sends
+    // what is held to SDL now. A texture calls flushPendingFor before it
+    // changes or goes; only draws that use it make that flush anything.
+    void flushPending();
+    static void flushPendingFor(SDL_Renderer* renderer, SDL_Texture* texture);
 
     // Design size and the letterbox mapping to the target's pixels.
     void setDesignSize(Size design);
@@ -100,6 +101,12 @@ public:
     // Counters of the frame just drawn (for benchmarks and tests).
     int drawCallsLastFrame() const { return drawCallsLast_; }
     int drawCallsThisFrame() const { return drawCalls_; }
+    // Draws of the frame just drawn that were skipped as hidden, and the
+    // changes of texture, blending or clip it sent.
+    int hiddenDrawsLastFrame() const { return hiddenLast_; }
+    int stateChangesLastFrame() const { return stateChangesLast_; }
+    // Holding draws back (on by default) can be turned off, to compare.
+    void setHoldBackDraws(bool hold);
 
 private:
     SdlRenderer() = default;
@@ -125,10 +132,16 @@ private:
         y = t.offset.y + (t.heightPoints - p.y) * t.scale;
     }
     void applyClip();
-    bool copyUprightRect(Texture* picture, SDL_Texture* texture, const Rect& src, const SDL_Vertex v[4]);
-    bool drawQuadGeometry(SDL_Texture* texture, const SDL_Vertex v[4]);
+    bool deferring() const { return holdBack_ && inFrame_ && targets_.size() == 1; }
+    // Queues a draw (whose bounds and covers are set) during a frame, or
+    // sends it to SDL at once.
+    void submit(DrawQueue::Draw draw);
+    void submitGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices, int count,
+                        const int* indices, int indexCount);
+    bool copyUprightRect(Texture* picture, SDL_Texture* texture, SDL_BlendMode blend, bool covers,
+                         const Rect& src, const SDL_Vertex v[4]);
+    void drawQuadGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex v[4]);
     bool fillUprightRect(Color4B color);  // scratch_ holds the pixel corners
-    void setBlend(BlendMode mode);
 
     SDL_Window* window_ = nullptr;
     SDL_Window* ownedWindow_ = nullptr;  // the hidden window of an accelerated offscreen target
@@ -141,7 +154,11 @@ private:
     int pixelW_ = 0, pixelH_ = 0;
     std::vector<Target> targets_;
     bool clipEmpty_ = false;
-    int drawCalls_ = 0, drawCallsLast_ = 0;
+    PixelRect clip_;  // the current clip in target pixels
+    bool inFrame_ = false;
+    bool holdBack_ = true;
+    DrawQueue queue_;
+    int drawCalls_ = 0, drawCallsLast_ = 0, hiddenLast_ = 0, stateChangesLast_ = 0;
     std::vector<int> scratchIndices_;
     std::vector<SDL_Vertex> scratch_;
 };

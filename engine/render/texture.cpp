@@ -16,6 +16,7 @@
 #include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/render/picture_png.h"
+#include "engine/render/sdl_renderer.h"
 
 namespace engine {
 namespace {
@@ -215,7 +216,11 @@ Texture* Texture::createRenderTarget(int pixelWidth, int pixelHeight) {
 }
 
 void Texture::dropSdlTexture() {
-    if (texture_ && owner_) SDL_DestroyTexture(texture_);
+    if (texture_ && owner_) {
+        // Draws of this frame still held back may use it.
+        SdlRenderer::flushPendingFor(owner_, texture_);
+        SDL_DestroyTexture(texture_);
+    }
     texture_ = nullptr;
     owner_ = nullptr;
 }
@@ -231,19 +236,26 @@ void Texture::setKeepSurface(bool keep) {
 void Texture::setAliasTexParameters() {
     linear_ = false;
     sampling_ = Sampling::Unknown;
-    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    if (texture_) {
+        SdlRenderer::flushPendingFor(owner_, texture_);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    }
 }
 
 void Texture::setAntiAliasTexParameters() {
     linear_ = true;
     sampling_ = Sampling::Unknown;
-    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    if (texture_) {
+        SdlRenderer::flushPendingFor(owner_, texture_);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    }
 }
 
 void Texture::noteDraw(bool onWholePixels) {
     if (!linear_ || renderTarget_ || !texture_ || !owner_ || sampling_ == Sampling::Mixed) return;
     if (onWholePixels) {
         if (sampling_ == Sampling::Unknown) {
+            SdlRenderer::flushPendingFor(owner_, texture_);
             SDL_RenderFlush(owner_);
             SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
             sampling_ = Sampling::NearestWhileWhole;
@@ -251,6 +263,7 @@ void Texture::noteDraw(bool onWholePixels) {
         return;
     }
     if (sampling_ == Sampling::NearestWhileWhole) {
+        SdlRenderer::flushPendingFor(owner_, texture_);
         SDL_RenderFlush(owner_);
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     }
