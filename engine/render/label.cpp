@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 #include <string_view>
@@ -28,10 +29,18 @@ std::string& defaultFont() {
 // every character of each face it is given once), and a screen uses many
 // sizes of one font. The face is switched to a label's size before each use;
 // a face set to a size measures and draws as one opened at that size.
+// Switching drops the font library's rendered glyphs, though, so a size that
+// keeps coming back (a cool-down count redrawn every frame beside other
+// texts) gets a face of its own after a few switches: one survey, once,
+// instead of glyphs drawn afresh at every switch.
 struct SharedFace {
     TTF_Font* font = nullptr;
     int points = 0;  // the size the face is set to now
+    std::string path;
+    int outline = 0;
 };
+
+constexpr int kSwitchesBeforeOwnFace = 8;
 
 }  // namespace
 
@@ -39,6 +48,8 @@ struct SharedFace {
 struct LabelFont {
     SharedFace* face;
     int points;
+    int switches = 0;
+    TTF_Font* own = nullptr;  // a face of its own, once the size is switched to often
 };
 
 namespace {
@@ -46,7 +57,16 @@ namespace {
 // The face set to this font's size; nullptr when the size cannot be set.
 TTF_Font* use(LabelFont* f) {
     if (!f) return nullptr;
+    if (f->own) return f->own;
     SharedFace& face = *f->face;
+    if (face.points != f->points && ++f->switches > kSwitchesBeforeOwnFace) {
+        if (TTF_Font* own = TTF_OpenFont(face.path.c_str(), f->points)) {
+            if (face.outline > 0) TTF_SetFontOutline(own, face.outline);
+            f->own = own;
+            return own;
+        }
+        f->switches = std::numeric_limits<int>::min();  // could not be opened: keep switching
+    }
     if (face.points != f->points) {
         if (TTF_SetFontSize(face.font, f->points) != 0) {
             logError("label: cannot set a font to %d points: %s", f->points, TTF_GetError());
@@ -74,7 +94,10 @@ FontTable& openFonts() {
 // Fonts are closed and the font library shut down at process exit, so the
 // leak checker (which runs after later-registered exit handlers) sees none.
 void closeAllFonts() {
-    for (auto& [key, font] : openFonts()) delete font;
+    for (auto& [key, font] : openFonts()) {
+        if (font->own) TTF_CloseFont(font->own);
+        delete font;
+    }
     openFonts().clear();
     for (auto& [key, face] : openFaces()) {
         TTF_CloseFont(face->font);
@@ -173,7 +196,7 @@ LabelFont* openFontByPath(const std::string& fontFile, int pointSize, int outlin
         return nullptr;
     }
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    auto* face = new SharedFace{font, pointSize};
+    auto* face = new SharedFace{font, pointSize, path, outline};
     faces[{path, outline}] = face;
     auto* sized = new LabelFont{face, pointSize};
     fonts[key] = sized;

@@ -279,6 +279,26 @@ TEST_F(LabelTest, SizesOfOneFontMeasureAndDrawAsIfAlone) {
     large->setTextColor(Color4B(0, 255, 0, 255));
     large->setTextColor(Color4B(255, 255, 255, 255));
     EXPECT_EQ(pictureOf(*large), largePicture);
+    // Sizes that take turns often get faces of their own: still the same
+    // pictures, outline included.
+    RefPtr<Label> outlined(Label::createWithTTF(text, "", 27));
+    outlined->enableOutline(Color4B(200, 0, 0, 255), 2);
+    const std::vector<uint8_t> outlinedPicture = pictureOf(*outlined);
+    RefPtr<Label> outlinedSmall(Label::createWithTTF(text, "", 19));
+    outlinedSmall->enableOutline(Color4B(200, 0, 0, 255), 2);
+    const std::vector<uint8_t> outlinedSmallPicture = pictureOf(*outlinedSmall);
+    for (int turn = 0; turn < 12; ++turn) {
+        SCOPED_TRACE(turn);
+        for (Label* label : {small.get(), large.get(), outlined.get(), outlinedSmall.get()}) {
+            label->setString("x");
+            label->setString(text);
+        }
+        EXPECT_EQ(small->getContentSize(), smallSize);
+        EXPECT_EQ(pictureOf(*small), smallPicture);
+        EXPECT_EQ(pictureOf(*large), largePicture);
+        EXPECT_EQ(pictureOf(*outlined), outlinedPicture);
+        EXPECT_EQ(pictureOf(*outlinedSmall), outlinedSmallPicture);
+    }
 }
 
 }  // namespace
