@@ -106,6 +106,16 @@ PixelRect DrawQueue::outerPixels(const SDL_Vertex* v, uint32_t count) {
     return outerPixels(SDL_FRect{x0, y0, x1 - x0, y1 - y0});
 }
 
+DrawQueue::Draw DrawQueue::replacingFill(const PixelRect& area, SDL_Color color) {
+    Draw d;
+    d.kind = Kind::Fill;
+    d.blend = SDL_BLENDMODE_NONE;
+    d.color = color;
+    d.dst = SDL_FRect{float(area.x), float(area.y), float(area.w), float(area.h)};
+    d.bounds = d.covers = area;
+    return d;
+}
+
 bool DrawQueue::add(Draw draw) {
     if (draw.clipped) {
         draw.bounds = draw.bounds.intersect(draw.clip);

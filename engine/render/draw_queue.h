@@ -58,6 +58,8 @@ public:
     static PixelRect outerPixels(const SDL_FRect& r);
     static PixelRect innerPixels(const SDL_FRect& r);
     static PixelRect outerPixels(const SDL_Vertex* v, uint32_t count);
+    // A fill of whole pixels that replaces what is there.
+    static Draw replacingFill(const PixelRect& area, SDL_Color color);
 
     // Queues a draw whose bounds (and covers, for a replacing draw) are set,
     // unclipped; false when nothing of it is inside its clip (not queued).

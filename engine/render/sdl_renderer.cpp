@@ -376,15 +376,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
         DrawQueue::execute(renderer_, clearing, nullptr, nullptr);
         applyClip();
     }
-    if (bars) {
-        DrawQueue::Draw fill;
-        fill.kind = DrawQueue::Kind::Fill;
-        fill.blend = SDL_BLENDMODE_NONE;
-        fill.color = toSdl(clear);
-        fill.dst = SDL_FRect{float(area.x), float(area.y), float(area.w), float(area.h)};
-        fill.bounds = fill.covers = area;
-        submit(fill);
-    }
+    if (bars) submit(DrawQueue::replacingFill(area, toSdl(clear)));
     drawCalls_ = 0;
 }
 
@@ -691,13 +683,7 @@ void SdlRenderer::popRenderTarget() {
 
 void SdlRenderer::clearTarget(Color4B color) {
     if (clipEmpty_) return;
-    DrawQueue::Draw d;
-    d.kind = DrawQueue::Kind::Fill;
-    d.blend = SDL_BLENDMODE_NONE;
-    d.color = toSdl(color);
-    d.dst = SDL_FRect{float(clip_.x), float(clip_.y), float(clip_.w), float(clip_.h)};
-    d.bounds = d.covers = clip_;
-    submit(d);
+    submit(DrawQueue::replacingFill(clip_, toSdl(color)));
     ++drawCalls_;
 }
 

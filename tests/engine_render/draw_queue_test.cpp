@@ -168,20 +168,15 @@ protected:
         });
         const std::string icon = rt::writeSolidPng(dir, "icon.png", 40, 40, Color4B(30, 200, 60, 255));
         RefPtr<Node> root(Node::create());
-        for (int i = 0; i < 3; ++i) {
-            Sprite* bg = Sprite::create(backdrop);
-            bg->setAnchorPoint({0, 0});
-            bg->setPosition(float(i * 1280 - 500), 0);
-            bg->setScale(2);
-            root->addChild(bg);
-        }
-        for (int i = 0; i < 10; ++i) {
-            Sprite* t = Sprite::create(tile);
-            t->setAnchorPoint({0, 0});
-            t->setPosition(float(i * 320 - 300), 0);
-            t->setScale(2);
-            root->addChild(t);
-        }
+        auto fromCorner = [&root](const std::string& file, float x) {
+            Sprite* s = Sprite::create(file);
+            s->setAnchorPoint({0, 0});
+            s->setPosition(x, 0);
+            s->setScale(2);
+            root->addChild(s);
+        };
+        for (int i = 0; i < 3; ++i) fromCorner(backdrop, float(i * 1280 - 500));
+        for (int i = 0; i < 10; ++i) fromCorner(tile, float(i * 320 - 300));
         if (veil) root->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
         for (int i = 0; i < 8; ++i) {
             Sprite* a = Sprite::create(actor);
