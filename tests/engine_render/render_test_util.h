@@ -17,6 +17,8 @@
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/sprite_frame.h"
+#include "engine/render/texture.h"
 
 namespace rt {
 
@@ -143,6 +145,24 @@ protected:
 
     std::string dir;
     engine::SdlRenderer* renderer = nullptr;
+};
+
+// A render test that starts and ends with empty picture and frame caches
+// (and waits for pictures still loading before it ends).
+class CacheRenderTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        engine::TextureCache::instance().removeAllTextures();
+        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+    }
+    void TearDown() override {
+        engine::TextureCache::instance().waitForAsync(5.0);
+        engine::TextureCache::instance().setDecodeOnDemand(false);
+        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+        engine::TextureCache::instance().removeAllTextures();
+        RenderTest::TearDown();
+    }
 };
 
 }  // namespace rt

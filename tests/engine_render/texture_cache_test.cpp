@@ -17,20 +17,7 @@ namespace {
 
 const Color4B kBlack(0, 0, 0, 255), kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255), kGreen(0, 255, 0, 255);
 
-class CacheTest : public rt::RenderTest {
-protected:
-    void SetUp() override {
-        rt::RenderTest::SetUp();
-        TextureCache::instance().removeAllTextures();
-        SpriteFrameCache::instance().removeAllSpriteFrames();
-    }
-    void TearDown() override {
-        TextureCache::instance().waitForAsync(5.0);
-        SpriteFrameCache::instance().removeAllSpriteFrames();
-        TextureCache::instance().removeAllTextures();
-        rt::RenderTest::TearDown();
-    }
-};
+class CacheTest : public rt::CacheRenderTest {};
 
 TEST_F(CacheTest, SyncLoadIsCachedAndUnusedOnesArePurged) {
     std::string a = rt::writeSolidPng(dir, "a.png", 8, 8, kRed);

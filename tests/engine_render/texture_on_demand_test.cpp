@@ -113,20 +113,8 @@ std::string readBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class OnDemandTest : public rt::RenderTest {
+class OnDemandTest : public rt::CacheRenderTest {
 protected:
-    void SetUp() override {
-        rt::RenderTest::SetUp();
-        TextureCache::instance().removeAllTextures();
-        SpriteFrameCache::instance().removeAllSpriteFrames();
-    }
-    void TearDown() override {
-        TextureCache::instance().waitForAsync(5.0);
-        TextureCache::instance().setDecodeOnDemand(false);
-        SpriteFrameCache::instance().removeAllSpriteFrames();
-        TextureCache::instance().removeAllTextures();
-        rt::RenderTest::TearDown();
-    }
     // Draws `t` at 4x around (320, 180) and returns the frame's pixels there.
     std::vector<Color4B> drawnPixels(Texture* t) {
         RefPtr<Sprite> s(Sprite::createWithTexture(t));
