@@ -45,6 +45,7 @@ public:
     static LoadingScene* createScene() { return createScene(1); }
     ~LoadingScene() override;
 
+    using SceneBase::init;
     bool init(int id);
     void initData();
     void initView();

@@ -15,7 +15,6 @@ Audio* Audio::m_instance = nullptr;
 
 namespace {
 
-const char* const kBgDir = "music/bgsound/";
 const char* const kSoundDir = "music/sound/";
 
 std::unique_ptr<AudioOutput>& installedOutput() {

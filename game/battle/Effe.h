@@ -22,6 +22,7 @@ public:
     static const char* const _playName[kKindCount];
 
     static Effe* create(int kind, bool reused);
+    using SpriteBase::init;
     bool init(int kind, bool reused);
     void updataPro(int value) override { (void)value; }
 

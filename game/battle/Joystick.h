@@ -150,9 +150,9 @@ public:
     // Removes them and clears the three flags.
     void onDisable();
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void setTouchDotPosition(engine::Vec2 touchPoint, engine::Vec2 dotPoint);
     void changeAngle(engine::Vec2 touchPoint);
     void callDirectionFun();
@@ -164,6 +164,8 @@ public:
 
     // Keys: direction keys make a virtual stick push; the others press a
     // button through the button receiver.
+    using engine::Layer::onKeyPressed;
+    using engine::Layer::onKeyReleased;
     void onKeyPressed(engine::KeyCode key);
     void onKeyReleased(engine::KeyCode key);
 

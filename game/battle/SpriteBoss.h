@@ -75,6 +75,7 @@ public:
     // Pauses or resumes the actors of all three skill lists.
     void setSplitPause(bool pause) override;
 
+    using SpriteBase::init;
     bool init(GameRun* battle, ObjItem* mapObject);
     void initType(ObjItem* mapObject);
 

@@ -39,6 +39,7 @@ public:
     // Attack test through the battle controller, shown or not.
     void keyAttackFrame(float multiplier, int kind) override;
 
+    using SpriteBase::init;
     bool init(SpriteBoss* boss, int skillIndex, const std::string& movementName);
     // Position (PX, ground line) and class id.
     void initType(ObjItem* mapObject);

@@ -16,6 +16,7 @@ public:
     enum DecKind { kImage = 0, kAnimation = 1, kBreakable = 2 };
 
     static SpriteDecorate* create(ObjType* record);
+    using SpriteBase::init;
     bool init(ObjType* record);
     void initType(ObjType* record);
     void initData() override;

@@ -18,6 +18,7 @@ public:
     static constexpr float kPickupDistance = 30.f;
 
     static SpriteDropGoods* create(GameRun* controller, int type, int idOrVal, engine::Vec2 pos);
+    using SpriteBase::init;
     bool init(GameRun* controller, int type, int idOrVal, engine::Vec2 pos);
     ~SpriteDropGoods() override;
 

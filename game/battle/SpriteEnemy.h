@@ -57,6 +57,7 @@ public:
     static constexpr float kBackOffDistance = 80.f;
 
     static SpriteEnemy* create(SpriteWave* wave, ObjItem* mapObject);
+    using SpriteBase::init;
     bool init(SpriteWave* wave, ObjItem* mapObject);
     void initType(ObjItem* mapObject);
 

@@ -22,6 +22,7 @@ public:
     static constexpr float kActivationInset = 300.f;
 
     static SpriteField* create(GameRun* run, ObjItem* record);
+    using SpriteBase::init;
     bool init(GameRun* run, ObjItem* record);
     void initType(ObjItem* record);
 

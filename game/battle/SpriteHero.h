@@ -118,6 +118,7 @@ public:
     void setSplitPause(bool pause) override;
     engine::Armature* getShadowArmature() const override { return shadow; }
 
+    using SpriteBase::init;
     bool init(ObjItem* mapObject);
     bool init(int heroId);
     void initType(ObjItem* mapObject);

@@ -54,6 +54,7 @@ public:
     // Attack test through the battle controller, only while visible.
     void keyAttackFrame(float multiplier, int kind) override;
 
+    using SpriteBase::init;
     bool init(SpriteBase* hero, int skillIndex, const std::string& movementName);
     // Position (PX, ground line), class id, object id 0.
     void initType(ObjItem* mapObject);

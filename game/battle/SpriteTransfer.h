@@ -16,6 +16,7 @@ public:
     static constexpr int kReach = 30;
 
     static SpriteTransfer* create(GameRun* run);
+    using SpriteBase::init;
     bool init(GameRun* run);
 
     void setState(int state) override;

@@ -16,6 +16,7 @@ class SpriteField;
 class SpriteWave : public SpriteBase {
 public:
     static SpriteWave* create(SpriteField* field, ObjItem* record);
+    using SpriteBase::init;
     bool init(SpriteField* field, ObjItem* record);
     void initType(ObjItem* record);
 

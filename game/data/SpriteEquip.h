@@ -75,6 +75,7 @@ public:
     virtual void setShouJia(int v) { shoujia_ = v; }
     float getJingLian() const { return jinglian_; }
     virtual void setJingLian(float v) { jinglian_ = v; }
+    using SpriteBase::init;
     virtual bool init(Equip* templ);
     virtual void initType(Equip* templ);
 

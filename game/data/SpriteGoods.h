@@ -26,6 +26,7 @@ public:
     virtual void setShouJia(int v) { shoujia_ = v; }
     int getNum() const { return num_; }
     virtual void setNum(int v) { num_ = v; }
+    using SpriteBase::init;
     virtual bool init(Goods* templ);
     virtual void initType(Goods* templ);
 
