@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/clipping_node.h"
 #include "engine/render/layer_color.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "render_test_util.h"
@@ -251,6 +252,36 @@ TEST_F(DrawQueueRenderTest, SkippingAndRegroupingChangeNoPixel) {
     for (bool veil : {false, true}) {
         SCOPED_TRACE(veil ? "accelerated, with the black veil" : "accelerated, without it");
         expectSamePixels(*gpu, veil);
+    }
+    AutoreleasePool::instance().drain();
+}
+
+// A render target drawn, then drawn into, then drawn again in one frame:
+// the first copy shows what it held before, the second what it holds after.
+TEST_F(DrawQueueRenderTest, ARenderTargetUpdatedMidFrameShowsItsContentInTurn) {
+    auto check = [](SdlRenderer& r) {
+        RefPtr<RenderTexture> target(RenderTexture::create(100, 100));
+        ASSERT_TRUE(target);
+        target->beginWithClear(r, Color4B(220, 0, 0, 255));
+        target->end(r);
+        target->setPosition(300, 360);
+        r.beginFrame(Color4B(0, 0, 0, 255));
+        target->visit(r, Affine::identity());
+        target->beginWithClear(r, Color4B(0, 0, 220, 255));
+        target->end(r);
+        target->setPosition(900, 360);
+        target->visit(r, Affine::identity());
+        r.endFrame();
+        Snapshot s(r);
+        EXPECT_COLOR_NEAR(s.at({300, 360}), Color4B(220, 0, 0, 255));
+        EXPECT_COLOR_NEAR(s.at({900, 360}), Color4B(0, 0, 220, 255));
+    };
+    check(*renderer);
+    std::unique_ptr<SdlRenderer> gpu(SdlRenderer::createOffscreenAccelerated(640, 360));
+    if (!gpu) GTEST_SKIP() << "no accelerated offscreen renderer here";
+    {
+        SCOPED_TRACE("accelerated");
+        check(*gpu);
     }
     AutoreleasePool::instance().drain();
 }
