@@ -100,6 +100,15 @@ void SdlRenderer::drawQuadGeometry(SDL_Texture* texture, SDL_BlendMode blend, co
 void SdlRenderer::submit(DrawQueue::Draw draw) {
     draw.clip = clip_;
     if (deferring()) {
+        // A fill that replaces the whole frame is a clear, which a driver
+        // does without shading a pixel.
+        const PixelRect whole{0, 0, pixelW_, pixelH_};
+        if (draw.kind == DrawQueue::Kind::Fill && draw.covers.intersect(clip_) == whole) {
+            draw.kind = DrawQueue::Kind::Clear;
+            draw.blend = SDL_BLENDMODE_NONE;
+            draw.clipped = false;
+            draw.bounds = draw.covers = whole;
+        }
         queue_.add(draw);
         return;
     }
@@ -423,15 +432,29 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, const Vec2
     // An opaque picture drawn at full opacity covers what is below it
     // whatever the blend. The software renderer copies it without blending,
     // skipping reading the target back, the most costly part of drawing large
-    // backgrounds; an accelerated one keeps blending, which costs it little,
-    // while a change of blending between draws costs it much.
+    // backgrounds. An accelerated one keeps blending for all but large
+    // pictures: blending costs it little per pixel, while a change of
+    // blending between draws costs it as much as a few thousand pixels.
     const bool covers = tint.a == 255 && texture->isOpaque() && blend != BlendMode::Additive;
-    if (software_ && covers && blend == BlendMode::Alpha) blend = BlendMode::None;
+    if (covers && blend == BlendMode::Alpha && (software_ || coversLargeShare(v))) blend = BlendMode::None;
     if (!copyUprightRect(texture, sdlTex, toSdl(blend), covers, src, v)) {
         if (!software_) texture->noteDraw(false);
         drawQuadGeometry(sdlTex, toSdl(blend), v);
     }
     ++drawCalls_;
+}
+
+bool SdlRenderer::coversLargeShare(const SDL_Vertex v[4]) const {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    const float w = std::clamp(x1, 0.f, float(pixelW_)) - std::clamp(x0, 0.f, float(pixelW_));
+    const float h = std::clamp(y1, 0.f, float(pixelH_)) - std::clamp(y0, 0.f, float(pixelH_));
+    return w * h * 4 >= float(pixelW_) * float(pixelH_);
 }
 
 // An unrotated picture (possibly flipped) is a plain rectangle copy: exact
@@ -463,6 +486,16 @@ bool SdlRenderer::copyUprightRect(Texture* picture, SDL_Texture* texture, SDL_Bl
         }
         picture->noteDraw(unscaled);
     }
+    // Clear pixels change nothing when blended or added.
+    if (cutClearEdges_ && !covers && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) {
+        const TexelRect content = picture->getContentRect();
+        if (content.empty()) return true;
+        // The software renderer cuts positions to whole pixels and scales by
+        // its own steps: only a copy already on whole pixels is cut there.
+        const bool exact = dst.w == float(srcPx.w) && dst.h == float(srcPx.h) && dst.x == std::floor(dst.x) &&
+                           dst.y == std::floor(dst.y);
+        if ((!software_ || exact) && !trimToContent(content, flip, srcPx, dst)) return true;
+    }
     DrawQueue::Draw d;
     d.kind = DrawQueue::Kind::Copy;
     d.texture = texture;
@@ -474,6 +507,28 @@ bool SdlRenderer::copyUprightRect(Texture* picture, SDL_Texture* texture, SDL_Bl
     d.bounds = DrawQueue::outerPixels(dst);
     if (covers || blend == SDL_BLENDMODE_NONE) d.covers = DrawQueue::innerPixels(dst);
     submit(d);
+    return true;
+}
+
+bool SdlRenderer::trimToContent(const TexelRect& content, int flip, SDL_Rect& src, SDL_FRect& dst) {
+    // One texel of margin: a pixel just outside what is left would sample
+    // clear texels only, even when filtered.
+    constexpr int kMargin = 1;
+    if (content.empty()) return false;
+    const int x0 = std::max(src.x, content.x - kMargin),
+              x1 = std::min(src.x + src.w, content.x + content.w + kMargin);
+    const int y0 = std::max(src.y, content.y - kMargin),
+              y1 = std::min(src.y + src.h, content.y + content.h + kMargin);
+    if (x0 >= x1 || y0 >= y1) return false;
+    if (x0 == src.x && y0 == src.y && x1 == src.x + src.w && y1 == src.y + src.h) return true;
+    const float sx = dst.w / float(src.w), sy = dst.h / float(src.h);
+    const int left = x0 - src.x, right = src.x + src.w - x1;
+    const int top = y0 - src.y, bottom = src.y + src.h - y1;
+    dst.x += float((flip & SDL_FLIP_HORIZONTAL) ? right : left) * sx;
+    dst.y += float((flip & SDL_FLIP_VERTICAL) ? bottom : top) * sy;
+    dst.w = float(x1 - x0) * sx;
+    dst.h = float(y1 - y0) * sy;
+    src = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     return true;
 }
 

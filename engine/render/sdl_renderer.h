@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/renderer.h"
 #include "engine/render/draw_queue.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -107,6 +108,14 @@ public:
     int stateChangesLastFrame() const { return stateChangesLast_; }
     // Holding draws back (on by default) can be turned off, to compare.
     void setHoldBackDraws(bool hold);
+    // Copies leave out the clear rows and columns around a picture's visible
+    // pixels (on by default; off to compare).
+    void setCutClearEdges(bool cut) { cutClearEdges_ = cut; }
+    // Narrows a copy of `src` onto `dst` (flipped as SDL flips) to the part
+    // of the source within a texel of the picture's visible pixels
+    // (`content`), moving the destination to match; false when nothing
+    // visible is left.
+    static bool trimToContent(const TexelRect& content, int flip, SDL_Rect& src, SDL_FRect& dst);
 
 private:
     SdlRenderer() = default;
@@ -136,6 +145,8 @@ private:
     // Queues a draw (whose bounds and covers are set) during a frame, or
     // sends it to SDL at once.
     void submit(DrawQueue::Draw draw);
+    // True when a quad's bounds take a quarter of the target or more.
+    bool coversLargeShare(const SDL_Vertex v[4]) const;
     void submitGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices, int count,
                         const int* indices, int indexCount);
     bool copyUprightRect(Texture* picture, SDL_Texture* texture, SDL_BlendMode blend, bool covers,
@@ -157,6 +168,7 @@ private:
     PixelRect clip_;  // the current clip in target pixels
     bool inFrame_ = false;
     bool holdBack_ = true;
+    bool cutClearEdges_ = true;
     DrawQueue queue_;
     int drawCalls_ = 0, drawCallsLast_ = 0, hiddenLast_ = 0, stateChangesLast_ = 0;
     std::vector<int> scratchIndices_;

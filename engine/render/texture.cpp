@@ -44,6 +44,38 @@ bool allAlphaOpaque(SDL_Surface* rgba) {
     return opaque;
 }
 
+// The bounds of the pixels whose alpha is above 0 in an RGBA32 surface:
+// rows from the top and the bottom, then within them columns from either
+// side, so that a picture filled to its edges costs a few rows.
+TexelRect visiblePixels(const SDL_Surface* rgba) {
+    auto alpha = [rgba](int x, int y) {
+        return static_cast<const Uint8*>(rgba->pixels)[size_t(y) * size_t(rgba->pitch) + size_t(x) * 4 + 3];
+    };
+    auto rowClear = [&](int y) {
+        for (int x = 0; x < rgba->w; ++x)
+            if (alpha(x, y)) return false;
+        return true;
+    };
+    int top = 0, bottom = rgba->h;
+    while (top < bottom && rowClear(top)) ++top;
+    if (top == bottom) return TexelRect{};
+    while (rowClear(bottom - 1)) --bottom;
+    int left = rgba->w, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < left; ++x)
+            if (alpha(x, y)) {
+                left = x;
+                break;
+            }
+        for (int x = rgba->w - 1; x >= right; --x)
+            if (alpha(x, y)) {
+                right = x + 1;
+                break;
+            }
+    }
+    return TexelRect{left, top, right - left, bottom - top};
+}
+
 // Decodes a file to RGBA32 and tells whether it is fully opaque; safe on
 // any thread. PNG is read by libpng straight into RGBA32; other formats
 // go through SDL_image and a conversion.
@@ -303,6 +335,12 @@ bool Texture::upload(SDL_Renderer* renderer) {
         if (!texture_) {
             formatHonoured_ = requestedFormat_ == PixelFormat::RGBA8888;
             texture_ = createInRendererFormat(renderer, pixels);
+        }
+        if (texture_) {
+            SDL_LockSurface(pixels);
+            content_ = opaque_ ? TexelRect{0, 0, width_, height_} : visiblePixels(pixels);
+            SDL_UnlockSurface(pixels);
+            contentKnown_ = true;
         }
         if (pixels != surface_) {
             if (keepSurface_ && texture_)

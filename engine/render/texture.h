@@ -41,6 +41,13 @@ namespace engine {
 // Texture::getRequestedFormat) and the picture is stored as 8888.
 enum class PixelFormat { RGBA8888, RGBA4444 };
 
+// A rectangle of texels, y down from the top row.
+struct TexelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const TexelRect&) const = default;
+};
+
 class Texture : public Ref {
 public:
     // Takes ownership of `surface` (any format; converted to RGBA). When
@@ -81,6 +88,10 @@ public:
     // decoded or given. False for render targets, for generated textures
     // without pixels and for pictures whose pixels are not decoded yet.
     bool isOpaque() const { return opaque_; }
+    // The smallest rectangle of texels holding every pixel whose alpha is
+    // above 0, found when the pixels were uploaded (empty when all are clear).
+    // The whole picture for render targets and before the first upload.
+    TexelRect getContentRect() const { return contentKnown_ ? content_ : TexelRect{0, 0, width_, height_}; }
 
     // Nearest-neighbour (alias) or linear (antialias) sampling when scaled.
     void setAliasTexParameters();
@@ -140,6 +151,8 @@ private:
     bool failedLogged_ = false;
     bool pending_ = false;
     bool opaque_ = false;
+    TexelRect content_;
+    bool contentKnown_ = false;
     // The file could not be decoded once: not tried again at every draw.
     bool broken_ = false;
     int width_ = 0, height_ = 0;

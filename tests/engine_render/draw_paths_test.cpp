@@ -3,8 +3,13 @@
 // those of the general path. Also: the accelerated offscreen target draws the
 // same scene as the software one.
 
+#include <functional>
+#include <memory>
+#include <tuple>
+
 #include "engine/core/scene.h"
 #include "engine/render/layer_color.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "render_test_util.h"
@@ -191,6 +196,210 @@ TEST_F(DrawPathsTest, AcceleratedSamplingFollowsHowAPictureIsDrawn) {
     sprite = nullptr;
     AutoreleasePool::instance().drain();
     delete gpu;
+}
+
+}  // namespace
+
+namespace {
+
+// The clear rows and columns around a picture are found once, when it is
+// uploaded.
+TEST_F(DrawPathsTest, APictureKnowsWhereItsVisiblePixelsAre) {
+    struct Case {
+        const char* name;
+        int w, h;
+        std::function<Color4B(int, int)> pixel;
+        TexelRect expected;
+    };
+    const Color4B clear(255, 0, 255, 0), seen(10, 20, 30, 1);
+    const Case cases[] = {
+        {"all clear", 16, 8, [&](int, int) { return clear; }, {}},
+        {"opaque", 16, 8, [&](int, int) { return kRed; }, {0, 0, 16, 8}},
+        {"one faint pixel in the far corner",
+         16,
+         8,
+         [&](int x, int y) { return x == 15 && y == 7 ? seen : clear; },
+         {15, 7, 1, 1}},
+        {"a blob inside",
+         64,
+         48,
+         [&](int x, int y) { return x >= 20 && x < 41 && y >= 10 && y < 30 ? kBlue : clear; },
+         {20, 10, 21, 20}},
+        {"two apart",
+         64,
+         48,
+         [&](int x, int y) { return (x == 3 && y == 40) || (x == 50 && y == 2) ? seen : clear; },
+         {3, 2, 48, 39}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* s = Sprite::create(rt::writePng(dir, std::string(c.name) + ".png", c.w, c.h, c.pixel));
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->getTexture()->getSdlTexture(renderer->sdl()));
+        EXPECT_EQ(s->getTexture()->getContentRect(), c.expected);
+    }
+    Texture* target = Texture::createRenderTarget(32, 16);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->getContentRect(), (TexelRect{0, 0, 32, 16}));
+}
+
+TEST(TrimToContent, CutsSourceAndDestinationAlike) {
+    struct Case {
+        const char* name;
+        TexelRect content;
+        int flip;
+        SDL_Rect src;
+        SDL_FRect dst;
+        bool left;
+        SDL_Rect srcAfter;
+        SDL_FRect dstAfter;
+    };
+    const TexelRect blob{20, 10, 20, 20};  // with the margin: x 19..41, y 9..31
+    const Case cases[] = {
+        {"unscaled",
+         blob,
+         SDL_FLIP_NONE,
+         {0, 0, 64, 48},
+         {100, 50, 64, 48},
+         true,
+         {19, 9, 22, 22},
+         {119, 59, 22, 22}},
+        {"twice as big",
+         blob,
+         SDL_FLIP_NONE,
+         {0, 0, 64, 48},
+         {100, 50, 128, 96},
+         true,
+         {19, 9, 22, 22},
+         {138, 68, 44, 44}},
+        {"flipped across",
+         blob,
+         SDL_FLIP_HORIZONTAL,
+         {0, 0, 64, 48},
+         {100, 50, 64, 48},
+         true,
+         {19, 9, 22, 22},
+         {123, 59, 22, 22}},
+        {"flipped up and down",
+         blob,
+         SDL_FLIP_VERTICAL,
+         {0, 0, 64, 48},
+         {100, 50, 64, 48},
+         true,
+         {19, 9, 22, 22},
+         {119, 67, 22, 22}},
+        {"part of a sheet around the blob",
+         blob,
+         SDL_FLIP_NONE,
+         {30, 0, 34, 48},
+         {0, 0, 34, 48},
+         true,
+         {30, 9, 11, 22},
+         {0, 9, 11, 22}},
+        {"nothing to cut",
+         {0, 0, 64, 48},
+         SDL_FLIP_NONE,
+         {0, 0, 64, 48},
+         {1.5f, 2.5f, 64, 48},
+         true,
+         {0, 0, 64, 48},
+         {1.5f, 2.5f, 64, 48}},
+        {"part of a sheet beside the blob",
+         blob,
+         SDL_FLIP_NONE,
+         {42, 0, 20, 48},
+         {0, 0, 20, 48},
+         false,
+         {},
+         {}},
+        {"nothing visible", {}, SDL_FLIP_NONE, {0, 0, 64, 48}, {0, 0, 64, 48}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Rect src = c.src;
+        SDL_FRect dst = c.dst;
+        ASSERT_EQ(SdlRenderer::trimToContent(c.content, c.flip, src, dst), c.left);
+        if (!c.left) continue;
+        EXPECT_EQ(std::tie(src.x, src.y, src.w, src.h),
+                  std::tie(c.srcAfter.x, c.srcAfter.y, c.srcAfter.w, c.srcAfter.h));
+        EXPECT_FLOAT_EQ(dst.x, c.dstAfter.x);
+        EXPECT_FLOAT_EQ(dst.y, c.dstAfter.y);
+        EXPECT_FLOAT_EQ(dst.w, c.dstAfter.w);
+        EXPECT_FLOAT_EQ(dst.h, c.dstAfter.h);
+    }
+}
+
+// Leaving the clear edges out changes no pixel: pictures whose clear texels
+// carry a colour (which filtering at the edge would show if the cut were too
+// tight), drawn unscaled, off whole pixels, stretched, flipped, added, faded,
+// and one with nothing visible, on both renderers.
+TEST_F(DrawPathsTest, LeavingClearEdgesOutChangesNoPixel) {
+    const std::string framed = rt::writePng(dir, "framed.png", 64, 48, [](int x, int y) {
+        if (x < 20 || x >= 41 || y < 10 || y >= 30) return Color4B(255, 0, 255, 0);
+        return Color4B(uint8_t(x * 6), uint8_t(y * 8), 200, uint8_t(80 + (x + y) * 3));
+    });
+    const std::string nothing = rt::writeSolidPng(dir, "nothing.png", 32, 32, Color4B(0, 255, 0, 0));
+    auto scene = [&] {
+        RefPtr<Node> root(Node::create());
+        root->addChild(LayerColor::create(Color4B(60, 70, 80, 255)));
+        struct Placing {
+            float x, y, scale;
+            bool flipX, flipY, additive;
+            uint8_t opacity;
+        };
+        const Placing placings[] = {
+            {100, 100, 1, false, false, false, 255},    {260.5f, 100.25f, 1, false, false, false, 255},
+            {420, 120, 2.5f, false, false, false, 255}, {700, 100, 1, true, false, false, 255},
+            {900, 120, 1.5f, false, true, false, 255},  {100, 400, 1.75f, true, true, true, 255},
+            {400, 400, 1, false, false, false, 120},    {700.3f, 420.6f, 0.8f, false, false, false, 200},
+        };
+        for (const Placing& p : placings) {
+            Sprite* s = Sprite::create(framed);
+            s->setPosition(p.x, p.y);
+            s->setScale(p.scale);
+            s->setFlippedX(p.flipX);
+            s->setFlippedY(p.flipY);
+            if (p.additive) s->setBlendMode(BlendMode::Additive);
+            s->setOpacity(p.opacity);
+            root->addChild(s);
+        }
+        Sprite* empty = Sprite::create(nothing);
+        empty->setPosition(1000, 500);
+        root->addChild(empty);
+        return root;
+    };
+    auto compare = [&](SdlRenderer& r) {
+        RefPtr<Node> root = scene();
+        auto draw = [&](bool cut) {
+            r.setCutClearEdges(cut);
+            r.beginFrame(kBlack);
+            root->visit(r, Affine::identity());
+            r.endFrame();
+            r.finish();
+        };
+        draw(false);
+        Snapshot whole(r);
+        const int drawsWhole = r.drawCallsLastFrame();
+        draw(true);
+        Snapshot cut(r);
+        ASSERT_TRUE(whole.ok() && cut.ok());
+        EXPECT_EQ(r.drawCallsLastFrame(), drawsWhole);
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) differing += whole.pixel(x, y) != cut.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    };
+    std::unique_ptr<SdlRenderer> software(SdlRenderer::createOffscreen(1280, 720));
+    ASSERT_TRUE(software);
+    {
+        SCOPED_TRACE("software");
+        compare(*software);
+    }
+    std::unique_ptr<SdlRenderer> gpu(SdlRenderer::createOffscreenAccelerated(1280, 720));
+    if (!gpu) GTEST_SKIP() << "no accelerated offscreen renderer here";
+    SCOPED_TRACE("accelerated");
+    compare(*gpu);
+    AutoreleasePool::instance().drain();
 }
 
 }  // namespace
