@@ -12,7 +12,14 @@
 // Counters: frame_ms, draw_ms, raw_ms, draw_vs_raw (goal: within 1.2x, frame
 // under 5 ms), actors (battle actors on stage), draw_calls, hidden (draws
 // the engine skipped as covered) and state_changes (changes of texture,
-// blending or clip it sent) of the last frame.
+// blending or clip it sent) of the last frame, screens (the pixels the draw
+// list covers on screen, in screens, before any is skipped).
+// Where a frame's time goes: logic_ms (until drawing starts), traverse_ms
+// (the node tree drawn into the queue), send_ms (the queue sent to SDL and
+// the rest of the step), wait_ms (until the renderer has drawn the pixels;
+// an accelerated renderer works on after the calls return), and
+// frame_cpu_ms / draw_cpu_ms, the main thread's own CPU time of a frame and
+// of a draw pass (the rest of the time it waits for the renderer's threads).
 // The target is SDL's software renderer on an offscreen surface, or with
 // JW_BENCH_ACCELERATED=1 SDL's accelerated renderer on a hidden offscreen
 // window (the label names the renderer); each timed part waits until its
@@ -25,6 +32,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -75,17 +83,29 @@ public:
     Size getDesignSize() const override { return real_.getDesignSize(); }
     Vec2 designToPixel(Vec2 p) const override { return real_.designToPixel(p); }
     Vec2 pixelToDesign(Vec2 px) const override { return real_.pixelToDesign(px); }
+    // Off: only passes calls on and notes when the frame's drawing begins
+    // and ends.
+    bool recording = true;
+    std::chrono::steady_clock::time_point began, ended;
     void beginFrame(Color4B clear) override {
+        began = std::chrono::steady_clock::now();
+        if (!recording) {
+            real_.beginFrame(clear);
+            return;
+        }
         commands.clear();
         clips_.clear();
         real_.beginFrame(clear);
     }
-    void endFrame() override { real_.endFrame(); }
+    void endFrame() override {
+        ended = std::chrono::steady_clock::now();
+        real_.endFrame();
+    }
 
     void drawTexturedQuad(Texture* texture, const Rect& src, const Vec2 corners[4], Color4B tint,
                           BlendMode blend) override {
         real_.drawTexturedQuad(texture, src, corners, tint, blend);
-        if (depth_ > 0 || !texture) return;
+        if (!recording || depth_ > 0 || !texture) return;
         // Opaque pictures at full opacity are plain copies by hand too (on the
         // software renderer, as the engine does).
         if (real_.isSoftware() && blend == BlendMode::Alpha && tint.a == 255 && texture->isOpaque())
@@ -114,7 +134,7 @@ public:
     void drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices,
                        const std::vector<int>& indices, BlendMode blend) override {
         real_.drawTriangles(texture, vertices, indices, blend);
-        if (depth_ > 0) return;
+        if (!recording || depth_ > 0) return;
         Command c = start(texture, blend);
         for (const TexturedVertex& v : vertices)
             c.vertices.push_back(vertex(v.position, v.color, {v.uv.x, v.uv.y}));
@@ -123,7 +143,7 @@ public:
     }
     void fillPolygon(const std::vector<Vec2>& points, Color4B color) override {
         real_.fillPolygon(points, color);
-        if (depth_ > 0 || points.size() < 3) return;
+        if (!recording || depth_ > 0 || points.size() < 3) return;
         Command c = start(nullptr, BlendMode::Alpha);
         for (const Vec2& p : points) c.vertices.push_back(vertex(p, color, {0.f, 0.f}));
         if (const SDL_Vertex* v = c.vertices.data(); points.size() == 4) {
@@ -174,6 +194,27 @@ public:
         real_.popRenderTarget();
     }
 
+    // Screens' worth of pixels the recorded frame covers (each draw's area
+    // inside its clip and the screen; triangles by their own area).
+    double screensCovered() const {
+        const SDL_Rect screen{0, 0, 1280, 720};
+        double pixels = 0;
+        for (const Command& c : commands) {
+            const SDL_Rect bound = c.clip ? c.clipRect : screen;
+            if (c.copy || c.fill) {
+                SDL_FRect b{float(bound.x), float(bound.y), float(bound.w), float(bound.h)}, out{};
+                if (SDL_IntersectFRect(&c.dst, &b, &out)) pixels += double(out.w) * out.h;
+                continue;
+            }
+            for (size_t i = 0; i + 2 < c.indices.size(); i += 3) {
+                const SDL_FPoint& a = c.vertices[size_t(c.indices[i])].position;
+                const SDL_FPoint& p = c.vertices[size_t(c.indices[i + 1])].position;
+                const SDL_FPoint& q = c.vertices[size_t(c.indices[i + 2])].position;
+                pixels += std::fabs((p.x - a.x) * (q.y - a.y) - (q.x - a.x) * (p.y - a.y)) / 2;
+            }
+        }
+        return pixels / (1280.0 * 720.0);
+    }
     // The recorded frame again, by hand.
     void replay(Color4B clear) {
         SDL_Renderer* r = real_.sdl();
@@ -252,7 +293,7 @@ int actorsOnStage() {
 
 struct Battle {
     std::unique_ptr<SdlRenderer> renderer;
-    std::unique_ptr<RecordingRenderer> recorder;
+    std::unique_ptr<RecordingRenderer> recorder, stamper;
     long frame = 0;
     std::string dir;
 
@@ -277,6 +318,8 @@ struct Battle {
         if (!renderer) renderer.reset(SdlRenderer::createOffscreen(1280, 720));
         renderer->setDesignSize({1280, 720});
         recorder = std::make_unique<RecordingRenderer>(*renderer);
+        stamper = std::make_unique<RecordingRenderer>(*renderer);
+        stamper->recording = false;
 
         GlobalsData::_curLevel = 34;
         GlobalsData::_curFightingType = 0;
@@ -313,20 +356,38 @@ Battle& battle() {
     return *b;
 }
 
+// CPU time of the calling thread: the part of a frame the main thread itself
+// spends, beside the renderer's own threads.
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 void BM_BattleFrame(benchmark::State& state) {
     Battle& b = battle();
     using Clock = std::chrono::steady_clock;
-    double frameS = 0, drawS = 0, rawS = 0;
+    double frameS = 0, drawS = 0, rawS = 0, frameCpuS = 0, drawCpuS = 0;
+    double logicS = 0, traverseS = 0, sendS = 0, waitS = 0;
     long n = 0;
     for (auto _ : state) {
+        const double c0 = threadCpuSeconds();
         auto t0 = Clock::now();
-        b.step(b.renderer.get());
+        b.step(b.stamper.get());
+        auto sent = Clock::now();
         b.renderer->finish();
         auto t1 = Clock::now();
+        logicS += std::chrono::duration<double>(b.stamper->began - t0).count();
+        traverseS += std::chrono::duration<double>(b.stamper->ended - b.stamper->began).count();
+        sendS += std::chrono::duration<double>(sent - b.stamper->ended).count();
+        waitS += std::chrono::duration<double>(t1 - sent).count();
+        frameCpuS += threadCpuSeconds() - c0;
         b.drawOnly(*b.recorder);  // records the list (not timed)
+        const double c2 = threadCpuSeconds();
         auto t2 = Clock::now();
         b.drawOnly(*b.renderer);
         auto t3 = Clock::now();
+        drawCpuS += threadCpuSeconds() - c2;
         b.recorder->replay(Director::instance().getClearColor());
         auto t4 = Clock::now();
         frameS += std::chrono::duration<double>(t1 - t0).count();
@@ -335,12 +396,19 @@ void BM_BattleFrame(benchmark::State& state) {
         ++n;
     }
     state.counters["frame_ms"] = frameS / double(n) * 1e3;
+    state.counters["frame_cpu_ms"] = frameCpuS / double(n) * 1e3;
+    state.counters["draw_cpu_ms"] = drawCpuS / double(n) * 1e3;
+    state.counters["logic_ms"] = logicS / double(n) * 1e3;
+    state.counters["traverse_ms"] = traverseS / double(n) * 1e3;
+    state.counters["send_ms"] = sendS / double(n) * 1e3;
+    state.counters["wait_ms"] = waitS / double(n) * 1e3;
     state.counters["draw_ms"] = drawS / double(n) * 1e3;
     state.counters["raw_ms"] = rawS / double(n) * 1e3;
     state.counters["draw_vs_raw"] = rawS > 0 ? drawS / rawS : 0;
     state.counters["actors"] = actorsOnStage();
     state.counters["draw_calls"] = b.renderer->drawCallsLastFrame();
     state.counters["commands"] = double(b.recorder->commands.size());
+    state.counters["screens"] = b.recorder->screensCovered();
     state.counters["hidden"] = b.renderer->hiddenDrawsLastFrame();
     state.counters["state_changes"] = b.renderer->stateChangesLastFrame();
     SDL_RendererInfo info;
