@@ -522,20 +522,20 @@ void Label::layoutLines() {
 
 void Label::render() {
     dirty_ = false;
-    if (texture_) {
-        texture_->release();
-        texture_ = nullptr;
-    }
     layoutLines();
-    if (lines_.empty() || textSize_.width <= 0 || textSize_.height <= 0) return;
+    auto dropTexture = [this] {
+        if (texture_) texture_->release();
+        texture_ = nullptr;
+    };
+    if (lines_.empty() || textSize_.width <= 0 || textSize_.height <= 0) return dropTexture();
     int pt = std::max(1, int(std::lround(fontSize_)));
     LabelFont* font = this->font();
     LabelFont* outlineFont = outlineSize_ > 0 ? openFont(fontFile_, pt, outlineSize_) : nullptr;
-    if (!font) return;
+    if (!font) return dropTexture();
     int canvasW = std::max(int(std::ceil(size_.width)), int(textSize_.width));
     int canvasH = std::max(int(std::ceil(size_.height)), int(textSize_.height));
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!canvas) return;
+    if (!canvas) return dropTexture();
     SDL_FillRect(canvas, nullptr, 0);
     int o = outlineSize_;
     int shadowX = shadow_ ? int(std::lround(shadowOffset_.width)) : 0;
@@ -569,6 +569,14 @@ void Label::render() {
             SDL_FreeSurface(s);
         }
     }
+    // A text that changes every frame (a count-down in a box of fixed size)
+    // keeps its texture and only its pixels change, sparing the renderer a
+    // new texture each time; a texture someone else holds is left as it is.
+    if (texture_ && texture_->getReferenceCount() == 1 && texture_->replacePixels(canvas)) {
+        ++renders_;
+        return;
+    }
+    dropTexture();
     // Keep the pixels: they cannot be decoded again from a file.
     texture_ = Texture::createWithSurface(canvas, true);
     if (texture_) texture_->retain();

@@ -257,6 +257,33 @@ void Texture::dropSdlTexture() {
     owner_ = nullptr;
 }
 
+bool Texture::replacePixels(SDL_Surface* rgba) {
+    if (!rgba || rgba->format->format != SDL_PIXELFORMAT_RGBA32 || rgba->w != width_ || rgba->h != height_ ||
+        renderTarget_ || !path_.empty() || !keepSurface_)
+        return false;
+    if (texture_ && owner_) {
+        Uint32 format = 0;
+        if (SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr) != 0) return false;
+        SDL_Surface* upload =
+            format == SDL_PIXELFORMAT_RGBA32 ? rgba : SDL_ConvertSurfaceFormat(rgba, format, 0);
+        if (!upload) return false;
+        SdlRenderer::flushPendingFor(owner_, texture_);
+        const bool ok = SDL_UpdateTexture(texture_, nullptr, upload->pixels, upload->pitch) == 0;
+        if (upload != rgba) SDL_FreeSurface(upload);
+        if (!ok) return false;
+        ++uploads_;
+    }
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = rgba;
+    opaque_ = allAlphaOpaque(rgba);
+    if (contentKnown_) {
+        SDL_LockSurface(rgba);
+        content_ = opaque_ ? TexelRect{0, 0, width_, height_} : visiblePixels(rgba);
+        SDL_UnlockSurface(rgba);
+    }
+    return true;
+}
+
 void Texture::setKeepSurface(bool keep) {
     keepSurface_ = keep;
     if (!keep && surface_ && texture_) {

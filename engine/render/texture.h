@@ -78,6 +78,13 @@ public:
     // True when the pixels are stored in the requested format on the renderer.
     bool isFormatHonoured() const { return formatHonoured_; }
 
+    // New pixels of the same size for a texture made from pixels (not a file
+    // or a render target), kept as its surface: the SDL texture is updated in
+    // place once the draws held back with the old pixels are sent. Takes
+    // ownership of `rgba` (RGBA32) when it returns true; false (nothing
+    // changed) when the size or kind does not allow it.
+    bool replacePixels(SDL_Surface* rgba);
+
     // Keeps (or drops) the decoded pixels in memory after upload.
     void setKeepSurface(bool keep);
     bool hasSurface() const { return surface_ != nullptr; }

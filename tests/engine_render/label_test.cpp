@@ -3,8 +3,11 @@
 #include "engine/render/label.h"
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "engine/core/file_system.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/texture.h"
 #include "render_test_util.h"
 
@@ -299,6 +302,60 @@ TEST_F(LabelTest, SizesOfOneFontMeasureAndDrawAsIfAlone) {
         EXPECT_EQ(pictureOf(*outlined), outlinedPicture);
         EXPECT_EQ(pictureOf(*outlinedSmall), outlinedSmallPicture);
     }
+}
+
+// A count-down in a box of fixed size keeps its texture while its text
+// changes: what is on screen after each change is what a fresh label shows,
+// on both renderers; a texture someone else holds is left alone.
+TEST_F(LabelTest, ABoxedCountDownUpdatesItsTextureInPlace) {
+    auto screen = [](SdlRenderer& r, Node* node) {
+        r.beginFrame(kBlack);
+        node->visit(r, Affine::identity());
+        r.endFrame();
+        r.finish();
+        AutoreleasePool::instance().drain();  // as the director does after each frame
+        Snapshot s(r);
+        std::vector<Color4B> px;
+        for (int y = 0; y < s.height(); y += 2)
+            for (int x = 0; x < s.width(); ++x) px.push_back(s.pixel(x, y));
+        return px;
+    };
+    auto boxed = [](const char* text) {
+        Label* l = Label::createWithTTF(text, "", 18, Size(104, 104), TextHAlignment::Center,
+                                        TextVAlignment::Center);
+        l->enableOutline(kBlack, 1);
+        l->setPosition(300, 200);
+        return RefPtr<Label>(l);
+    };
+    std::unique_ptr<SdlRenderer> gpu(SdlRenderer::createOffscreenAccelerated(640, 360));
+    std::vector<SdlRenderer*> renderers{renderer};
+    if (gpu) renderers.push_back(gpu.get());
+    for (SdlRenderer* r : renderers) {
+        SCOPED_TRACE(r->isSoftware() ? "software" : "accelerated");
+        RefPtr<Label> countDown = boxed("29.58");
+        (void)screen(*r, countDown.get());
+        Texture* texture = countDown->getTexture();
+        for (const char* text : {"29.56", "3.10", "0.30", "12.88"}) {
+            SCOPED_TRACE(text);
+            countDown->setString(text);
+            const std::vector<Color4B> shown = screen(*r, countDown.get());
+            EXPECT_EQ(countDown->getTexture(), texture);
+            RefPtr<Label> fresh = boxed(text);
+            EXPECT_TRUE(shown == screen(*r, fresh.get()));
+        }
+        RefPtr<Texture> held(texture);
+        const std::vector<uint8_t> before = pictureOf(*countDown);
+        countDown->setString("1.00");
+        (void)screen(*r, countDown.get());
+        EXPECT_NE(countDown->getTexture(), texture);
+        SDL_Surface* still = held->copyPixels();
+        ASSERT_TRUE(still);
+        EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(still->pixels),
+                                       static_cast<uint8_t*>(still->pixels) + still->pitch * still->h),
+                  std::vector<uint8_t>(before.begin(), before.end() - 2));
+        SDL_FreeSurface(still);
+    }
+    AutoreleasePool::instance().drain();
 }
 
 }  // namespace
