@@ -137,10 +137,7 @@ TEST_F(DrawPathsTest, AcceleratedOffscreenDrawsTheSameScene) {
     }
     {
         RefPtr<Node> root = scene();
-        gpu->beginFrame(kBlack);
-        root->visit(*gpu, Affine::identity());
-        gpu->endFrame();
-        gpu->finish();
+        rt::drawFrameOn(*gpu, root.get());
         Snapshot s(*gpu);
         for (size_t i = 0; i < std::size(points); ++i) {
             SCOPED_TRACE(i);
@@ -166,10 +163,7 @@ TEST_F(DrawPathsTest, AcceleratedSamplingFollowsHowAPictureIsDrawn) {
     auto drawAt = [&](Vec2 at, float scale) {
         sprite->setPosition(at);
         sprite->setScale(scale);
-        gpu->beginFrame(kBlack);
-        sprite->visit(*gpu, Affine::identity());
-        gpu->endFrame();
-        gpu->finish();
+        rt::drawFrameOn(*gpu, sprite.get());
     };
     drawAt({100.5f, 100}, 1);
     {
@@ -372,10 +366,7 @@ TEST_F(DrawPathsTest, LeavingClearEdgesOutChangesNoPixel) {
         RefPtr<Node> root = scene();
         auto draw = [&](bool cut) {
             r.setCutClearEdges(cut);
-            r.beginFrame(kBlack);
-            root->visit(r, Affine::identity());
-            r.endFrame();
-            r.finish();
+            rt::drawFrameOn(r, root.get());
         };
         draw(false);
         Snapshot whole(r);

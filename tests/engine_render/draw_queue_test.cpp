@@ -218,15 +218,11 @@ protected:
     void expectSamePixels(SdlRenderer& r, bool veil) {
         RefPtr<Node> root = busyScene(veil);
         r.setHoldBackDraws(false);
-        r.beginFrame(Color4B(9, 9, 9, 255));
-        root->visit(r, Affine::identity());
-        r.endFrame();
+        rt::drawFrameOn(r, root.get(), Color4B(9, 9, 9, 255));
         Snapshot direct(r);
         EXPECT_EQ(r.hiddenDrawsLastFrame(), 0);
         r.setHoldBackDraws(true);
-        r.beginFrame(Color4B(9, 9, 9, 255));
-        root->visit(r, Affine::identity());
-        r.endFrame();
+        rt::drawFrameOn(r, root.get(), Color4B(9, 9, 9, 255));
         Snapshot held(r);
         if (veil) {
             EXPECT_GE(r.hiddenDrawsLastFrame(), 7);  // the backdrops and tiles on screen, under the veil

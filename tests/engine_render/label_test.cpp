@@ -309,10 +309,7 @@ TEST_F(LabelTest, SizesOfOneFontMeasureAndDrawAsIfAlone) {
 // on both renderers; a texture someone else holds is left alone.
 TEST_F(LabelTest, ABoxedCountDownUpdatesItsTextureInPlace) {
     auto screen = [](SdlRenderer& r, Node* node) {
-        r.beginFrame(kBlack);
-        node->visit(r, Affine::identity());
-        r.endFrame();
-        r.finish();
+        rt::drawFrameOn(r, node);
         AutoreleasePool::instance().drain();  // as the director does after each frame
         Snapshot s(r);
         std::vector<Color4B> px;

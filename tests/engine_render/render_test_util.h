@@ -121,6 +121,14 @@ private:
     engine::LogSink previous_;
 };
 
+// Draws `root` as a whole frame on `r` over `clear` and waits for its pixels.
+inline void drawFrameOn(engine::SdlRenderer& r, engine::Node* root, Color4B clear = Color4B(0, 0, 0, 255)) {
+    r.beginFrame(clear);
+    if (root) root->visit(r, engine::Affine::identity());
+    r.endFrame();
+    r.finish();
+}
+
 // Offscreen renderer at 640x360 (half the design size) and a temporary folder.
 class RenderTest : public ::testing::Test {
 protected:
@@ -138,9 +146,7 @@ protected:
     }
     // Draws `root` as a whole frame over `clear`.
     void drawFrame(engine::Node* root, Color4B clear = Color4B(0, 0, 0, 255)) {
-        renderer->beginFrame(clear);
-        if (root) root->visit(*renderer, engine::Affine::identity());
-        renderer->endFrame();
+        drawFrameOn(*renderer, root, clear);
     }
 
     std::string dir;
