@@ -9,8 +9,9 @@
 //          software renderer without blending when opaque), upright colour
 //          rectangles as fills, the rest as SDL_RenderGeometry: what a 2D
 //          engine on SDL pays that sends every draw it is given.
-// Counters: frame_ms, draw_ms, raw_ms, draw_vs_raw (goal: within 1.2x, frame
-// under 5 ms), actors (battle actors on stage), draw_calls, hidden (draws
+// Counters: frame_ms (the mean; frame_p95_ms and frame_max_ms: one frame in
+// twenty is slower, and the slowest), draw_ms, raw_ms, draw_vs_raw (goal:
+// within 1.2x, frame under 5 ms), actors (battle actors on stage), draw_calls, hidden (draws
 // the engine skipped as covered) and state_changes (changes of texture,
 // blending or clip it sent) of the last frame, screens (the pixels the draw
 // list covers on screen, in screens, before any is skipped).
@@ -334,6 +335,11 @@ struct Battle {
             if (dynamic_cast<GameScene*>(director.getRunningScene()) && actorsOnStage() >= 8 && i > 400)
                 break;
         }
+        // The frames above were not drawn: the first drawn one opens fonts and
+        // renders every text for the first time, which a player's first
+        // frames (the loading scene's) have done long before.
+        step(renderer.get());
+        renderer->finish();
     }
     void step(Renderer* r) {
         ++frame;
@@ -370,6 +376,8 @@ void BM_BattleFrame(benchmark::State& state) {
     double frameS = 0, drawS = 0, rawS = 0, frameCpuS = 0, drawCpuS = 0;
     double logicS = 0, traverseS = 0, sendS = 0, waitS = 0;
     long n = 0;
+    std::vector<double> frames;
+    frames.reserve(size_t(state.max_iterations));
     for (auto _ : state) {
         const double c0 = threadCpuSeconds();
         auto t0 = Clock::now();
@@ -391,11 +399,18 @@ void BM_BattleFrame(benchmark::State& state) {
         b.recorder->replay(Director::instance().getClearColor());
         auto t4 = Clock::now();
         frameS += std::chrono::duration<double>(t1 - t0).count();
+        frames.push_back(std::chrono::duration<double>(t1 - t0).count());
         drawS += std::chrono::duration<double>(t3 - t2).count();
         rawS += std::chrono::duration<double>(t4 - t3).count();
         ++n;
     }
     state.counters["frame_ms"] = frameS / double(n) * 1e3;
+    // The slow frames among them: one in twenty, and the slowest.
+    std::sort(frames.begin(), frames.end());
+    if (!frames.empty()) {
+        state.counters["frame_p95_ms"] = frames[frames.size() * 95 / 100] * 1e3;
+        state.counters["frame_max_ms"] = frames.back() * 1e3;
+    }
     state.counters["frame_cpu_ms"] = frameCpuS / double(n) * 1e3;
     state.counters["draw_cpu_ms"] = drawCpuS / double(n) * 1e3;
     state.counters["logic_ms"] = logicS / double(n) * 1e3;
