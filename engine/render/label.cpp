@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -40,7 +41,10 @@ struct SharedFace {
     int outline = 0;
 };
 
-constexpr int kSwitchesBeforeOwnFace = 8;
+// With the game's brush font a switch costs the next render about 0.3 ms,
+// and a face of its own about 2 ms once (0.3 to open, the rest at its first
+// render): two switches are enough to tell a size that keeps coming back.
+constexpr int kSwitchesBeforeOwnFace = 2;
 
 }  // namespace
 
@@ -536,7 +540,9 @@ void Label::render() {
     int canvasH = std::max(int(std::ceil(size_.height)), int(textSize_.height));
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) return dropTexture();
-    SDL_FillRect(canvas, nullptr, 0);
+    // Clear to transparent by hand: SDL_FillRect takes longer than the rest
+    // of a short text's rendering.
+    std::memset(canvas->pixels, 0, size_t(canvas->pitch) * size_t(canvas->h));
     int o = outlineSize_;
     int shadowX = shadow_ ? int(std::lround(shadowOffset_.width)) : 0;
     int shadowY = shadow_ ? -int(std::lround(shadowOffset_.height)) : 0;  // y up -> rows down
