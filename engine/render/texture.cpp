@@ -257,6 +257,13 @@ void Texture::dropSdlTexture() {
     owner_ = nullptr;
 }
 
+void Texture::noteContent(SDL_Surface* rgba) {
+    SDL_LockSurface(rgba);
+    content_ = opaque_ ? TexelRect{0, 0, width_, height_} : visiblePixels(rgba);
+    SDL_UnlockSurface(rgba);
+    contentKnown_ = true;
+}
+
 bool Texture::replacePixels(SDL_Surface* rgba) {
     if (!rgba || rgba->format->format != SDL_PIXELFORMAT_RGBA32 || rgba->w != width_ || rgba->h != height_ ||
         renderTarget_ || !path_.empty() || !keepSurface_)
@@ -276,11 +283,7 @@ bool Texture::replacePixels(SDL_Surface* rgba) {
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = rgba;
     opaque_ = allAlphaOpaque(rgba);
-    if (contentKnown_) {
-        SDL_LockSurface(rgba);
-        content_ = opaque_ ? TexelRect{0, 0, width_, height_} : visiblePixels(rgba);
-        SDL_UnlockSurface(rgba);
-    }
+    if (contentKnown_) noteContent(rgba);
     return true;
 }
 
@@ -363,12 +366,7 @@ bool Texture::upload(SDL_Renderer* renderer) {
             formatHonoured_ = requestedFormat_ == PixelFormat::RGBA8888;
             texture_ = createInRendererFormat(renderer, pixels);
         }
-        if (texture_) {
-            SDL_LockSurface(pixels);
-            content_ = opaque_ ? TexelRect{0, 0, width_, height_} : visiblePixels(pixels);
-            SDL_UnlockSurface(pixels);
-            contentKnown_ = true;
-        }
+        if (texture_) noteContent(pixels);
         if (pixels != surface_) {
             if (keepSurface_ && texture_)
                 surface_ = pixels;  // decoded on demand, asked to be kept

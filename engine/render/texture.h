@@ -143,6 +143,8 @@ private:
     static Texture* adopt(SDL_Surface* rgba, bool keepSurface, bool opaque);
     bool upload(SDL_Renderer* renderer);
     void dropSdlTexture();
+    // Finds where the visible pixels of these RGBA32 pixels are.
+    void noteContent(SDL_Surface* rgba);
     // Decodes the file again (the pixels were dropped or never decoded);
     // nullptr when that fails, logged once.
     SDL_Surface* decodeAgain();
